@@ -1,0 +1,52 @@
+#pragma once
+// The main object of the payroll file generator: its data and its methods.
+// Exactly one instance exists, made by MAIN; all of it is public because the
+// window's actions read and write it directly.
+
+#include <cstdint>
+#include <string>
+
+#include "Quendral/formato.h"
+#include "platform/window/display.h"
+
+namespace quendral {
+
+class TBrisel {
+public:
+    // Organisation and period, read from the source tables by AbreModulo.
+    std::string ccCveOrg;   // organisation key exactly as stored (trailing blanks kept)
+    std::string ccNomOrg;   // organisation name exactly as stored
+    std::string cLlave;     // scope prefix of the histories: trimmed key + trimmed year
+    std::int64_t nQna = 0;  // processing fortnight, 1..24 once accepted
+    std::int64_t nAxo = 0;  // processing year, 2009 or later once accepted
+
+    // Residence defaults written for every employee.
+    std::string ccCveMun;   // "15" + municipality as 3 digits
+    std::string ccCodPos;   // postal code as 5 digits
+
+    bool lCenso = false;    // census data used: always false once AbreModulo succeeds
+    int nHdl = 0;           // payroll file handle; below 1 after a failed create, 0 once closed
+    window::Display* oWnd = nullptr;  // the main window, reached by control names
+    bool lCancelar = false; // stop request of the export run
+
+    // The title text (window title, titles of the system's own messages).
+    const std::string CVERSION = "Generador de Nómina Inicial 1.0";
+
+    // Builds the main window and runs it until it is destroyed.
+    void New();
+    void SeleccionarDirectorio();
+    void SeleccionarArchivo();
+    // The action of "Generar": false when the user declines to replace the file.
+    bool Procesa();
+    // The run itself: false when it did not start, true when it ended.
+    bool Procesa2(const std::string& cDirectorio, const std::string& cDestino,
+                  const std::string& cClave);
+    // Checks the Dornavi folder and opens its six tables.
+    bool AbreModulo(std::string cDirectorio);
+    // Writes one amount record for an amount above zero; always true.
+    bool Registro03(const std::string& cConcepto, const Numero& nImporte);
+    // Closes the payroll file and every open table.
+    void Cerrar();
+};
+
+}  // namespace quendral

@@ -1,0 +1,96 @@
+#pragma once
+// Text and number primitives with which every payroll-file field and every
+// window text is made. Text is bytes (Windows-1252 as the tables hold it):
+// lengths, widths and positions count bytes, positions count from 1.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/clock/clock.h"
+
+namespace quendral {
+
+// A number is either a whole number (64-bit) or a floating value; every
+// primitive gives the same text for both when they are equal.
+class Numero {
+public:
+    Numero() : valor_(std::int64_t{0}) {}
+    Numero(int n) : valor_(std::int64_t{n}) {}
+    Numero(long n) : valor_(std::int64_t{n}) {}
+    Numero(long long n) : valor_(std::int64_t{n}) {}
+    Numero(double x) : valor_(x) {}
+
+    bool esEntero() const { return std::holds_alternative<std::int64_t>(valor_); }
+    std::int64_t entero() const { return std::get<std::int64_t>(valor_); }
+    double flotante() const { return std::get<double>(valor_); }
+    // The value as a double, whatever its kind.
+    double comoDouble() const {
+        return esEntero() ? static_cast<double>(entero()) : flotante();
+    }
+
+private:
+    std::variant<std::int64_t, double> valor_;
+};
+
+// Exact comparison of two numbers: equality of value.
+bool operator==(const Numero& a, const Numero& b);
+
+// Zero-padded number of width w (1 to 10), or w asterisks when it does not fit.
+std::string STRZERO(const Numero& x, int w);
+// Count text with the picture "###,###": exactly 7 characters.
+std::string TRANSFORM(const Numero& n, std::string_view picture);
+// The number at the start of a text, 0 when there is none.
+Numero VAL(std::string_view t);
+
+std::string PADR(std::string_view t, long n);
+std::string PADL(std::string_view t, long n, char fill);
+std::string PADC(std::string_view t, long n);
+std::string SPACE(long n);
+std::string TRIM(std::string_view t);
+std::string LTRIM(std::string_view t);
+std::string ALLTRIM(std::string_view t);
+std::string STRTRAN(std::string_view t, std::string_view search, std::string_view replacement);
+bool EMPTY(std::string_view t);
+std::string LEFT(std::string_view t, long n);
+std::string RIGHT(std::string_view t, long n);
+long RAT(std::string_view search, std::string_view t);
+std::string LOWER(std::string_view t);
+
+// Exact comparison: same length and same bytes.
+bool IgualExacto(std::string_view a, std::string_view b);
+// Non-exact comparison: true when r is empty, or r is not longer than l and
+// l begins with r.
+bool IgualNoExacto(std::string_view l, std::string_view r);
+
+// Position (from 1) of the first element that begins with the whole of x
+// (non-exact comparison, element on the left); 0 when none.
+long ASCAN(std::span<const std::string> list, std::string_view x);
+// Position (from 1) of the first element for which test(element) is true; 0 when none.
+template <class T, class Test>
+long ASCAN(std::span<const T> list, Test test) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (test(list[i])) return static_cast<long>(i + 1);
+    }
+    return 0;
+}
+
+// Integer part towards zero; a floating value is first scaled by 1 + 2^-52.
+Numero INT(const Numero& x);
+// Remainder with the sign of a; by 0 it gives 0, as the run-time error handler does.
+Numero Resto(const Numero& a, const Numero& b);
+// Always a floating value; by 0 it gives 0, as the run-time error handler does.
+Numero Division(const Numero& a, const Numero& b);
+// Exact for two whole numbers; a double product otherwise.
+Numero Producto(const Numero& a, const Numero& b);
+
+// YYYYMMDD, or eight blanks for the empty date.
+std::string DTOS(const platform::Date& d);
+// Today's date by the process clock.
+platform::Date DATE();
+// Local time of day in seconds, with a fraction, by the process clock.
+double SECONDS();
+
+}  // namespace quendral

@@ -1,0 +1,131 @@
+#pragma once
+// Read-only engine for dBase tables with FoxPro-style compact CDX compound
+// indexes (the DBFCDX driver). Tables sit in numbered work areas reached by
+// alias; operations without an alias act on the current area. Operation
+// names follow the xBase engine the payroll tool was written for.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock/clock.h"
+
+namespace tables {
+
+// Every failure the engine reports: a missing, damaged, locked or read-only
+// file, an alias in use or not in use, a missing field.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One row of DBSTRUCT.
+struct FieldInfo {
+    std::string name;  // upper case
+    char type = 'C';   // type letter as stored: C, D, N, F, L, M, I ...
+    int length = 0;
+    int decimals = 0;
+    int flags = 0;     // Visual FoxPro field flags byte, 0 elsewhere
+};
+
+// A field value of the current record.
+struct Value {
+    enum class Kind { Character, Date, Integer, Float, Logical };
+    Kind kind = Kind::Character;
+    std::string text;       // Character (and memo text): full width as stored
+    platform::Date date;    // Date; the empty date when blank
+    std::int64_t integer = 0;  // numbers without decimals (and type I)
+    double floating = 0;    // numbers with decimals
+    bool logical = false;
+};
+
+class WorkArea;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Only "DBFCDX" is known; any other name raises.
+    void RDDSETDEFAULT(std::string_view driver);
+    // SET DELETED ON/OFF: deleted records hidden from every move and count.
+    void SetDeleted(bool hidden);
+    bool DeletedHidden() const;
+
+    // Opens path + ".dbf" in the lowest free area, which becomes current; the
+    // alias is the base name in upper case. Exclusive, read-write. path +
+    // ".cdx", when present, is attached with no controlling order. Raises
+    // Error and leaves no area open on any failure.
+    void DBUSEAREA(bool newArea, const std::string& path, bool readOnly = false);
+
+    // DBSELECTAREA of an alias (any case), or of an area number as text ("1").
+    void DBSELECTAREA(std::string_view aliasOrNumber);
+    // Closes the current area's table and index; nothing when it is empty.
+    void DBCLOSEAREA();
+    void DBCLOSEALL();
+    // The close-all step: DBCLOSEALL, then DBSELECTAREA("1").
+    void CloseAll();
+
+    // Alias of the current area, "" when it is empty.
+    std::string ALIAS() const;
+    // Aliases of the open areas, in area order.
+    std::vector<std::string> OpenAliases() const;
+    // True when path names a file (table, index or memo) held open by an area.
+    bool HoldsFile(const std::string& path) const;
+
+    // The current area; raises when it is empty.
+    WorkArea& Current();
+    // The area open under alias (any case); raises when none is.
+    WorkArea& Area(std::string_view alias);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+class WorkArea {
+public:
+    virtual ~WorkArea() = default;
+    virtual const std::string& Alias() const = 0;
+
+    virtual void ORDLISTCLEAR() = 0;
+    // Attaches path + ".cdx"; its first stored tag becomes the controlling
+    // order and the area goes to the top. Raises on a missing or damaged index.
+    virtual void ORDLISTADD(const std::string& path) = 0;
+    // Controlling order by tag name (any case); an unknown name gives record order.
+    virtual void ORDSETFOCUS(std::string_view tag) = 0;
+    // Name of the controlling tag, "" in record order.
+    virtual std::string ORDSETFOCUS() const = 0;
+    virtual bool HasTag(std::string_view tag) const = 0;
+    // which 0: top scope, 1: bottom scope of the controlling order. Position stays.
+    virtual void ORDSCOPE(int which, std::string_view key) = 0;
+
+    virtual std::vector<FieldInfo> DBSTRUCT() const = 0;
+
+    virtual void DBGOTOP() = 0;
+    virtual void DBSKIP() = 0;
+    // The end test (EOF is a C macro, hence the spelling).
+    virtual bool Eof() const = 0;
+    // Physical record number of the current record; past the last: count + 1.
+    virtual std::uint32_t RECNO() const = 0;
+    // From the top, block once per visible record; ends past the last.
+    virtual void DBEVAL(const std::function<void()>& block) = 0;
+
+    // Position (from 1) of a field by name in any case; 0 when none.
+    virtual int FieldPos(std::string_view name) const = 0;
+    // Value of field pos of the current record; blank past the last record.
+    virtual Value FieldGet(int pos) const = 0;
+    // Value of the field by name in any case; raises when none has that name.
+    Value Field(std::string_view name) const;
+};
+
+// The process-wide engine, as the xBase runtime has one.
+Engine& engine();
+
+}  // namespace tables
