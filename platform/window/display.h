@@ -46,6 +46,8 @@ public:
     virtual void Info(const std::string& text, const std::string& title) = 0;
     // Yes/no box with No as the default button; true only for Yes.
     virtual bool YesNo(const std::string& text, const std::string& title) = 0;
+    // Error box: OK only, stop icon, system-modal (the run-time error report).
+    virtual void Stop(const std::string& text, const std::string& title) { Info(text, title); }
 };
 
 MessageBoxes& messageBoxes();

@@ -1,0 +1,64 @@
+#pragma once
+// The run-time error report: an error that no step of the system catches
+// ends the program through here. It closes what is open, puts an entry at
+// the top of the error log "ErrorLog.Htm" in the current folder, shows the
+// "Program Error" box and ends the process with exit status 1.
+
+#include <exception>
+#include <functional>
+#include <source_location>
+#include <string>
+#include <vector>
+
+#include "platform/clock/clock.h"
+
+namespace quendral {
+
+// The window toolkit's version text, shown in the box and the log.
+extern const char* const kVersionToolkit;
+
+// Marks a routine as active for the "Called from" lines: when an exception
+// leaves the routine, its name and line are recorded, innermost first.
+class Rutina {
+public:
+    explicit Rutina(const char* nombre,
+                    std::source_location donde = std::source_location::current());
+    ~Rutina();
+    Rutina(const Rutina&) = delete;
+    Rutina& operator=(const Rutina&) = delete;
+
+private:
+    int excepciones_;
+};
+
+// "Called from NAME(LINE)" for every routine active when the error arose,
+// innermost first: those the exception has left, then those still running.
+std::vector<std::string> LlamadasActivas();
+
+// The error text: "Error " + subsystem/code, description and operation.
+std::string TextoError(const std::exception& e);
+
+struct EntradaLog {
+    platform::Date fecha;
+    double segundos = 0;  // time of day
+    std::string alias;
+    std::string error;
+    std::vector<std::string> llamadas;
+};
+
+// Adds the entry at the top of the log at path, after its heading; a missing
+// log is created with a heading. Texts are HTML-escaped.
+void EscribirLog(const std::string& path, const EntradaLog& entrada);
+
+// What the report does around the log: close the payroll file and the
+// tables, tell the current alias, show the box. MAIN sets them.
+struct Manejador {
+    std::function<void()> cerrarTodo;
+    std::function<std::string()> aliasActual;
+};
+void InstalarManejador(Manejador manejador);
+
+// Reports e and ends the process with exit status 1.
+[[noreturn]] void ReportarError(const std::exception& e);
+
+}  // namespace quendral
