@@ -3,6 +3,7 @@
 // window text is made. Text is bytes (Windows-1252 as the tables hold it):
 // lengths, widths and positions count bytes, positions count from 1.
 
+#include <concepts>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -69,7 +70,9 @@ bool IgualNoExacto(std::string_view l, std::string_view r);
 // (non-exact comparison, element on the left); 0 when none.
 long ASCAN(std::span<const std::string> list, std::string_view x);
 // Position (from 1) of the first element for which test(element) is true; 0 when none.
+// Only a test can take this form, so that a std::string to find goes to the form above.
 template <class T, class Test>
+    requires std::predicate<Test&, const T&>
 long ASCAN(std::span<const T> list, Test test) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (test(list[i])) return static_cast<long>(i + 1);

@@ -26,6 +26,8 @@ std::string ResolveNoCase(const std::string& path);
 int FCREATE(const std::string& path);
 // Appends bytes; false once a write has failed (writes may be batched).
 bool FWRITE(int handle, std::string_view bytes);
+// True once a write to the file has failed (cheap: no system call).
+bool WriteFailed(int handle);
 // Flushes and closes; false when a write or the close failed.
 bool FCLOSE(int handle);
 
