@@ -87,11 +87,11 @@ std::string Leer(const std::string& path) {
 
 }  // namespace
 
-Rutina::Rutina(const char* nombre, std::source_location donde)
+Rutina::Rutina(const char* nombre, unsigned linea)
     : excepciones_(std::uncaught_exceptions()) {
     // A routine that starts normally means any earlier exception was caught.
     if (excepciones_ == 0) desenrolladas.clear();
-    activas.push_back({nombre, donde.line()});
+    activas.push_back({nombre, linea});
 }
 
 Rutina::~Rutina() {

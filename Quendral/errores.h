@@ -6,7 +6,6 @@
 
 #include <exception>
 #include <functional>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,8 @@ extern const char* const kVersionToolkit;
 // leaves the routine, its name and line are recorded, innermost first.
 class Rutina {
 public:
-    explicit Rutina(const char* nombre,
-                    std::source_location donde = std::source_location::current());
+    // linea defaults to the line of the caller (gcc and clang built-in).
+    explicit Rutina(const char* nombre, unsigned linea = __builtin_LINE());
     ~Rutina();
     Rutina(const Rutina&) = delete;
     Rutina& operator=(const Rutina&) = delete;
