@@ -64,7 +64,11 @@ public:
         if (onMessages) onMessages();
     }
 
+    bool Closing() const override { return closing; }
+
     std::function<void()> onMessages;
+    // Set by a test to act as a window that is being closed during a run.
+    bool closing = false;
 
 private:
     static std::string Key(std::string_view control) {

@@ -1,0 +1,346 @@
+// The export run on the sample Dornavi folder, with a window that has no
+// screen: the whole file, the window's texts, the replace question, stopping,
+// the run clock across midnight, create and write failures, and the source
+// tables left untouched.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Quendral/TBrisel.h"
+#include "Quendral/ajustes.h"
+#include "Quendral/reloj.h"
+#include "platform/clock/clock.h"
+#include "platform/files/files.h"
+#include "platform/tables/tables.h"
+#include "platform/window/null_display.h"
+#include "tests/support/muestra_esperada.h"
+#include "tests/support/scripted_boxes.h"
+#include "tests/support/tablewriter.h"
+
+namespace {
+
+using muestra::Ancho;
+using testing_support::ShownBox;
+
+const std::string kMuestra = std::string(QUENDRAL_TEST_DATA) + "/dornavi-sample";
+const std::string kTitulo = quendral::TBrisel{}.CVERSION;
+
+// The amount records of each employee in fortnight 07: own RFC only, amounts
+// above zero, incomes in Z2HISING order, then deductions in Z2HISDED order.
+const std::map<std::string, std::vector<std::pair<std::string, std::string>>>& Importes() {
+    static const std::map<std::string, std::vector<std::pair<std::string, std::string>>> importes = {
+        {"BECE830404MDFCJL04", {{"D01", "00004567"}}},
+        {"DIZE700707HMCZVL02", {{"P01", "00250050"}}},
+        {"ESSA720202HMCSLL09", {{"P01", "00000199"}}},
+        {"GOML800115HMCMPS09", {{"P01", "00123456"}, {"P02", "00000029"}, {"D01", "00012345"}}},
+        {"HEJJ850720HMCRRS01", {{"P01", "00500000"}, {"P03", "00015075"}, {"D01", "00123456"}}},
+        {"LOMM771212MJCPRR07",
+         {{"P01", "00300000"}, {"P01", "00025000"}, {"P04", "00001234"}, {"D04", "00000001"}}},
+        {"MUNO750203MNELXR02", {{"P01", "00000001"}}},
+        {"NUNN801010MNENVR05", {{"P123", "00004500"}}},
+        {"PESJ690315HXXRNN05", {{"P01", "99999999"}, {"D01", "00005000"}}},
+        {"VAQP910909HMCZXD01", {{"P01", "00180040"}, {"D01", "00000029"}}},
+    };
+    return importes;
+}
+
+std::string Cabecera(const std::string& clave, const std::string& fecha) {
+    return Ancho("01010117" + clave + "03" + "0000001" + fecha, 700) + "\r\n";
+}
+
+// Employee group i (in Z4HISEMP order): record 02 and its amount records.
+std::string Grupo(std::size_t i) {
+    const muestra::Esperado& e = muestra::Empleados()[i];
+    std::string grupo = muestra::Registro02(e);
+    auto it = Importes().find(e.cur);
+    if (it != Importes().end()) {
+        for (const auto& [concepto, centavos] : it->second) {
+            grupo += muestra::Registro03(e.cur, concepto, centavos);
+        }
+    }
+    return grupo;
+}
+
+std::string ArchivoCompleto(const std::string& clave) {
+    std::string archivo = Cabecera(clave, "20100105");
+    for (std::size_t i = 0; i < muestra::Empleados().size(); ++i) archivo += Grupo(i);
+    return archivo;
+}
+
+// Every byte of every file of a folder, by name.
+std::map<std::string, std::string> Contenido(const std::filesystem::path& carpeta) {
+    std::map<std::string, std::string> contenido;
+    for (const auto& entrada : std::filesystem::directory_iterator(carpeta)) {
+        contenido[entrada.path().filename().string()] = tablewriter::readFile(entrada.path());
+    }
+    return contenido;
+}
+
+void Escribe(const std::string& archivo, const std::string& bytes) {
+    std::ofstream(archivo, std::ios::binary) << bytes;
+}
+
+// A clock that moves on by a fixed step at each reading of the time of day.
+class RelojPorPasos : public platform::Clock {
+public:
+    RelojPorPasos(double inicio, double paso) : segundos_(inicio), paso_(paso) {}
+    platform::Date today() const override { return {2010, 1, 5}; }
+    double secondsSinceMidnight() const override {
+        const double ahora = segundos_;
+        segundos_ += paso_;
+        if (segundos_ >= 86400) segundos_ -= 86400;
+        return ahora;
+    }
+
+private:
+    mutable double segundos_;
+    double paso_;
+};
+
+class Corrida : public ::testing::Test {
+protected:
+    void SetUp() override {
+        quendral::AjustesDelProceso();
+        tables::engine().CloseAll();
+        quendral::ReiniciaReloj();
+        platform::setClock(&reloj);
+        cajas.recordOpenTables();
+        brisel.oWnd = &pantalla;
+        pantalla.SetText("Directorio", carpeta.path().string() + "/");
+        pantalla.SetText("Destino", destino);
+        pantalla.SetText("Clave", "1234");
+        pantalla.Hide("Detener");  // as the window creates it
+        antes = Contenido(carpeta.path());
+    }
+    void TearDown() override {
+        platform::setClock(nullptr);
+        files::FailWritesAfter(std::nullopt);
+        EXPECT_TRUE(tables::engine().OpenAliases().empty());
+        EXPECT_EQ(Contenido(carpeta.path()), antes) << "a source table was changed";
+        tables::engine().CloseAll();
+    }
+
+    bool Procesa2() {
+        return brisel.Procesa2(carpeta.path().string() + "/", destino, "0001234");
+    }
+    std::string Salida() const { return tablewriter::readFile(destino); }
+
+    RelojPorPasos reloj{36000, 0.25};  // 10:00:00, a reading every quarter second
+    tablewriter::TempDir carpeta = tablewriter::copyFolder(kMuestra);
+    tablewriter::TempDir otra;
+    std::string destino = otra.file("NominaInicial.txt");
+    testing_support::ScriptedBoxes cajas;
+    window::NullDisplay pantalla;
+    quendral::TBrisel brisel;
+    std::map<std::string, std::string> antes;
+};
+
+TEST_F(Corrida, WritesTheWholeFileAndReportsTheEnd) {
+    ASSERT_TRUE(brisel.Procesa());
+    EXPECT_EQ(Salida(), ArchivoCompleto("0001234"));
+    ASSERT_EQ(cajas.shown.size(), 1u);
+    EXPECT_EQ(cajas.shown[0].text, "Proceso terminado.");
+    EXPECT_EQ(cajas.shown[0].title, "");
+    EXPECT_TRUE(cajas.shown[0].openAliases.empty()) << "the tables close before the end box";
+
+    EXPECT_EQ(pantalla.Text("Institucion"),
+              "(1500100) Servicios Educativos Integrados al Estado de México - Educación Básica");
+    EXPECT_EQ(pantalla.Text("Periodo"), "Quincena 07 del 2010");
+    EXPECT_EQ(pantalla.Text("Total"), "13 empleados.");
+    EXPECT_EQ(pantalla.Text("Registros"), "Proceso terminado.");
+    EXPECT_EQ(pantalla.Text("Inicio"), "10:00:00");
+    EXPECT_EQ(pantalla.Text("Faltante"), "00:00:00");
+    EXPECT_EQ(pantalla.Range("Progress"), 13);
+    EXPECT_EQ(pantalla.Value("Progress"), 13);
+    EXPECT_EQ(pantalla.Value("Tab"), 3);
+    EXPECT_TRUE(pantalla.Enabled("Analizar"));
+    EXPECT_FALSE(pantalla.Visible("Detener"));
+    EXPECT_EQ(brisel.nHdl, 0);
+    EXPECT_FALSE(brisel.lCancelar);
+}
+
+TEST_F(Corrida, AnUntouchedKeyGivesSevenZeros) {
+    pantalla.SetText("Clave", "");
+    brisel.Procesa();
+    EXPECT_EQ(Salida().substr(0, 17), "010101170000000" "03");
+}
+
+TEST_F(Corrida, ReplaceQuestionAnsweredNoLeavesTheFileAndOpensNothing) {
+    Escribe(destino, "anterior");
+    pantalla.SetText("Institucion", "algo");
+    cajas.answers = {false};
+    EXPECT_FALSE(brisel.Procesa());
+    EXPECT_EQ(Salida(), "anterior");
+    ASSERT_EQ(cajas.shown.size(), 1u);
+    EXPECT_EQ(cajas.shown[0].kind, ShownBox::Kind::YesNo);
+    EXPECT_EQ(cajas.shown[0].text,
+              "¡¡¡ El archivo " + destino + " ya existe !!!\r\n¿Desea reemplazarlo?");
+    EXPECT_EQ(cajas.shown[0].title, kTitulo);
+    EXPECT_TRUE(cajas.shown[0].openAliases.empty());
+    EXPECT_EQ(pantalla.Text("Institucion"), "");
+    EXPECT_EQ(pantalla.Value("Tab"), 3);
+}
+
+TEST_F(Corrida, ReplaceQuestionAnsweredYesReplacesTheFile) {
+    Escribe(destino, std::string(5000, 'x'));
+    cajas.answers = {true};
+    brisel.Procesa();
+    EXPECT_EQ(Salida(), ArchivoCompleto("0001234"));
+}
+
+TEST_F(Corrida, AStopFromTheFirstMessagesLeavesOneCompleteEmployee) {
+    pantalla.onMessages = [this] { brisel.lCancelar = true; };
+    EXPECT_TRUE(Procesa2());
+    EXPECT_EQ(Salida(), Cabecera("0001234", "20100105") + Grupo(0));
+    EXPECT_EQ(pantalla.Text("Registros"), "Proceso cancelado con 1 empleados procesados");
+    EXPECT_EQ(pantalla.Text("Faltante"), "");
+    EXPECT_EQ(pantalla.Text("Final"), "");
+    ASSERT_EQ(cajas.shown.size(), 1u);
+    EXPECT_EQ(cajas.shown[0].text, "¡¡¡ Proceso cancelado !!!");
+    EXPECT_EQ(cajas.shown[0].title, "");
+    EXPECT_TRUE(brisel.lCancelar);
+}
+
+TEST_F(Corrida, ClosingTheWindowDuringARunStopsWithoutAnEndBox) {
+    pantalla.onMessages = [this] {
+        brisel.lCancelar = true;
+        pantalla.closing = true;
+    };
+    EXPECT_TRUE(Procesa2());
+    EXPECT_EQ(Salida(), Cabecera("0001234", "20100105") + Grupo(0));
+    EXPECT_TRUE(cajas.shown.empty());
+}
+
+// The run clock goes on past midnight: a run that starts at 23:59:50 and
+// reads the clock every 10 seconds.
+TEST_F(Corrida, TimeTextsAcrossMidnight) {
+    RelojPorPasos medianoche(86390, 10);
+    platform::setClock(&medianoche);
+    std::vector<std::vector<std::string>> vistos;
+    pantalla.onMessages = [&] {
+        vistos.push_back({pantalla.Text("Tiempo"), pantalla.Text("Faltante"), pantalla.Text("Final")});
+    };
+    ASSERT_TRUE(Procesa2());
+    EXPECT_EQ(pantalla.Text("Inicio"), "23:59:50");
+    // "Detener" shown: the first pending messages, before any employee.
+    ASSERT_EQ(vistos.size(), 1u + 13u + 1u);
+    // Employee 1 at 00:00:00: 10 s of 13 employees, estimate 130 s.
+    EXPECT_EQ(vistos[1], (std::vector<std::string>{"00:00:10", "00:02:00", "00:02:00"}));
+    // Employee 3 at 00:00:20: 30 s, estimate INT(30 x 13 / 3) = 130 s.
+    EXPECT_EQ(vistos[3], (std::vector<std::string>{"00:00:30", "00:01:40", "00:02:00"}));
+    // The end: 140 s after the start.
+    EXPECT_EQ(pantalla.Text("Tiempo"), "00:02:20");
+    EXPECT_EQ(pantalla.Text("Faltante"), "00:00:00");
+    EXPECT_EQ(pantalla.Text("Final"), "00:02:10");
+}
+
+// Employees that end within the same elapsed second leave the time texts as
+// they were; while the clock reads the start second none is set.
+TEST_F(Corrida, TimeTextsChangeOnlyWithTheElapsedSecond) {
+    RelojPorPasos quieto(36000, 0);
+    platform::setClock(&quieto);
+    ASSERT_TRUE(Procesa2());
+    EXPECT_EQ(pantalla.Text("Tiempo"), "00:00:00");
+    EXPECT_EQ(pantalla.Text("Faltante"), "00:00:00");
+    EXPECT_EQ(pantalla.Text("Final"), pantalla.Text("Inicio"));
+}
+
+TEST_F(Corrida, ACreateFailureClosesTheTablesAndTellsWhy) {
+    struct Caso {
+        std::string destino;
+        std::string mensaje;
+    };
+    const std::vector<Caso> casos = {
+        {otra.path().string(), "¡¡¡ No se pudo crear el archivo " + otra.path().string() + " !!!"},
+        {otra.file("falta/NominaInicial.txt"),
+         "¡¡¡ No se pudo crear el archivo " + otra.file("falta/NominaInicial.txt") + " !!!"},
+        {"", "¡¡¡ No se pudo crear el archivo  !!!"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.destino);
+        cajas.shown.clear();
+        EXPECT_FALSE(brisel.Procesa2(carpeta.path().string() + "/", caso.destino, "0001234"));
+        ASSERT_EQ(cajas.shown.size(), 1u);
+        EXPECT_EQ(cajas.shown[0].text, caso.mensaje);
+        EXPECT_EQ(cajas.shown[0].title, kTitulo);
+        EXPECT_TRUE(cajas.shown[0].openAliases.empty());
+        EXPECT_LT(brisel.nHdl, 0);
+        EXPECT_TRUE(pantalla.Enabled("Analizar"));
+        EXPECT_EQ(pantalla.Text("Institucion"), "");
+    }
+}
+
+TEST_F(Corrida, AnOutputPathOfBlanksIsTrimmedToNothing) {
+    pantalla.SetText("Destino", "   ");
+    brisel.Procesa();
+    ASSERT_EQ(cajas.shown.size(), 1u);
+    EXPECT_EQ(cajas.shown[0].text, "¡¡¡ No se pudo crear el archivo  !!!");
+}
+
+TEST_F(Corrida, TheOutputNeverReplacesAnOpenSourceTable) {
+    const std::string tabla = carpeta.file("QVHISEMP.dbf");
+    EXPECT_FALSE(brisel.Procesa2(carpeta.path().string() + "/", tabla, "0001234"));
+    ASSERT_EQ(cajas.shown.size(), 1u);
+    EXPECT_EQ(cajas.shown[0].text, "¡¡¡ No se pudo crear el archivo " + tabla + " !!!");
+    // TearDown checks that every source file kept its bytes.
+}
+
+TEST_F(Corrida, AFailedWriteStopsTheRunAndSaysTheFileIsIncomplete) {
+    struct Caso {
+        std::string nombre;
+        std::optional<std::uint64_t> limite;
+        std::string destino;
+    };
+    const std::string archivo = otra.file("corto.txt");
+    const std::vector<Caso> casos = {
+        {"disk full", std::nullopt, "/dev/full"},
+        {"fails after the header and one group", 702 + Grupo(0).size(), archivo},
+        {"fails inside the header", 100, archivo},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        cajas.shown.clear();
+        files::FailWritesAfter(caso.limite);
+        EXPECT_FALSE(brisel.Procesa2(carpeta.path().string() + "/", caso.destino, "0001234"));
+        files::FailWritesAfter(std::nullopt);
+        ASSERT_EQ(cajas.shown.size(), 1u);
+        EXPECT_EQ(cajas.shown[0].text, "¡¡¡ No se pudo escribir el archivo " + caso.destino +
+                                           " !!!\r\nEl archivo quedó incompleto.");
+        EXPECT_EQ(cajas.shown[0].title, kTitulo);
+        EXPECT_TRUE(pantalla.Enabled("Analizar"));
+        EXPECT_FALSE(pantalla.Visible("Detener"));
+        EXPECT_EQ(brisel.nHdl, 0);
+        if (caso.limite) {
+            const std::string completo = ArchivoCompleto("0001234");
+            EXPECT_EQ(tablewriter::readFile(archivo), completo.substr(0, *caso.limite));
+        }
+    }
+}
+
+TEST_F(Corrida, FailedChecksLeaveAnExistingFileAlone) {
+    Escribe(destino, "anterior");
+    tablewriter::removeFile(carpeta.path() / "trubek.exe");
+    cajas.answers = {true};
+    brisel.Procesa();
+    EXPECT_EQ(Salida(), "anterior");
+    ASSERT_EQ(cajas.shown.size(), 2u);
+    EXPECT_EQ(pantalla.Text("Periodo"), "");
+    EXPECT_FALSE(pantalla.Visible("Detener"));
+    antes.erase("trubek.exe");
+}
+
+TEST_F(Corrida, TwoRunsInARowGiveTheSameFile) {
+    pantalla.onMessages = [this] { brisel.lCancelar = true; };
+    ASSERT_TRUE(Procesa2());
+    pantalla.onMessages = nullptr;
+    cajas.shown.clear();
+    ASSERT_TRUE(Procesa2());
+    EXPECT_FALSE(brisel.lCancelar);
+    EXPECT_EQ(Salida(), ArchivoCompleto("0001234"));
+}
+
+}  // namespace
