@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Quendral/formato.h"
+#include "Quendral/registros.h"
 #include "platform/window/display.h"
 
 namespace quendral {
@@ -28,6 +29,10 @@ public:
     int nHdl = 0;           // payroll file handle; below 1 after a failed create, 0 once closed
     window::Display* oWnd = nullptr;  // the main window, reached by control names
     bool lCancelar = false; // stop request of the export run
+
+    // Record writing state of the current run: QVHISEMP's field positions and
+    // the person key that Registro03 writes (registros.h).
+    RegistrosCorrida oRegistros;
 
     // The title text (window title, titles of the system's own messages).
     const std::string CVERSION = "Generador de Nómina Inicial 1.0";

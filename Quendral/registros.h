@@ -1,0 +1,110 @@
+#pragma once
+// The three record types of the payroll file. Every record is 700 characters
+// followed by CR LF (702 bytes); text from the source tables is copied byte for
+// byte (Windows-1252), only the field rules change it.
+//
+//   01 header    once per file:   "01010117", institution key (7), "03",
+//                                 "0000001", file date YYYYMMDD, blanks
+//   02 employee  once per employee, from the current QVHISEMP record
+//   03 amount    once per income or deduction above zero: "03", person key
+//                (18), concept code (4), amount in cents (8), blanks
+//
+// The builders take explicit inputs and return the whole 702 bytes, ready for
+// one files::FWRITE. During a run, RegistrosCorrida (held by TBrisel as
+// oRegistros) reads QVHISEMP through field positions looked up once per run
+// and remembers the person key that the amount records of the employee carry.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "Quendral/formato.h"
+#include "platform/clock/clock.h"
+
+namespace tables {
+class WorkArea;
+}
+
+namespace quendral {
+
+inline constexpr std::size_t kLargoRegistro = 700;  // content; CR LF follow
+
+// State codes; a state number is the position (from 1) of the first entry
+// that begins with the whole QVHISEMP value. Entries 33 to 38 are empty and
+// keep "NE" at 39.
+using ListaEstados = std::array<std::string, 39>;
+const ListaEstados& EstadosRegistro();
+
+// Address written for every employee (record 02 fields 14 to 17).
+struct Domicilio {
+    std::string CALLE;
+    std::string NUM_EXT;
+    std::string NUM_INT;
+    std::string COLONIA;
+};
+const Domicilio& DomicilioPorOmision();
+
+// Residence values of a run (record 02 fields 12, 18, 19, 20, 26, 34).
+struct Residencia {
+    Numero EDOCIV;
+    std::string EDORES;
+    std::string MUNRES;
+    std::string CODPOS;
+    std::string EMAIL;
+    Numero CVEGEM;
+};
+// EDOCIV 0, EDORES "MC", MUNRES ccCveMun, CODPOS ccCodPos, EMAIL "", CVEGEM 0.
+Residencia ValoresResidencia(const std::string& ccCveMun, const std::string& ccCodPos);
+
+// The QVHISEMP fields that record 02 carries, as the engine returns them
+// (text fields full width with their trailing blanks).
+struct Empleado {
+    std::string CCCVECUR;
+    std::string CCRFCEMP;
+    std::string CCCVEEMP;
+    std::string CCAPEPAT;
+    std::string CCAPEMAT;
+    std::string CCNOMBRE;
+    platform::Date CDFECNAC;
+    std::string CCCVESEX;
+    std::string CCCVEEDO;
+    std::string CCCATEMP;
+    std::string CCBASESN;
+    platform::Date CDFECING;
+};
+
+// Record 01: cClave is the seven-digit institution key, dFecha the file date.
+std::string Registro01Texto(std::string_view cClave, const platform::Date& dFecha);
+// Record 02 of one employee.
+std::string Registro02Texto(const Empleado& empleado, const Residencia& residencia);
+// Record 03; nImporte is the amount (not the cents). The caller writes only
+// amounts above zero.
+std::string Registro03Texto(std::string_view cCveCur, std::string_view cConcepto,
+                            const Numero& nImporte);
+
+// Record writing state of one export run.
+class RegistrosCorrida {
+public:
+    // Once per run, after AbreModulo: looks up QVHISEMP's field positions and
+    // keeps the run's residence values.
+    void Preparar(const tables::WorkArea& qvhisemp, const Residencia& residencia);
+    // Record 02 of QVHISEMP's current record; its person key becomes the one
+    // of the following amount records (QVHISEMP stays on the employee while
+    // they are written).
+    std::string TextoEmpleado(const tables::WorkArea& qvhisemp);
+    // Record 03 of the employee whose record 02 was built last.
+    std::string TextoImporte(std::string_view cConcepto, const Numero& nImporte) const;
+
+private:
+    Empleado Leer(const tables::WorkArea& qvhisemp) const;
+
+    struct Posiciones {
+        int cveCur = 0, rfcEmp = 0, cveEmp = 0, apePat = 0, apeMat = 0, nombre = 0;
+        int fecNac = 0, cveSex = 0, cveEdo = 0, catEmp = 0, baseSn = 0, fecIng = 0;
+    };
+    Posiciones pos_;
+    Residencia residencia_;
+    std::string ccCveCur_;
+};
+
+}  // namespace quendral
