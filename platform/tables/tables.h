@@ -43,6 +43,15 @@ struct Value {
     bool logical = false;
 };
 
+// One tag of the attached index files, as stored.
+struct TagInfo {
+    std::string name;     // upper case, trailing blanks removed
+    std::string key;      // key expression as stored
+    std::string forExpr;  // FOR expression as stored, "" when the tag has none
+    bool descending = false;
+    bool unique = false;
+};
+
 class WorkArea;
 
 class Engine {
@@ -55,13 +64,18 @@ public:
     // Only "DBFCDX" is known; any other name raises.
     void RDDSETDEFAULT(std::string_view driver);
     // SET DELETED ON/OFF: deleted records hidden from every move and count.
+    // Off until set, as in the xBase engine.
     void SetDeleted(bool hidden);
     bool DeletedHidden() const;
 
     // Opens path + ".dbf" in the lowest free area, which becomes current; the
     // alias is the base name in upper case. Exclusive, read-write. path +
     // ".cdx", when present, is attached with no controlling order. Raises
-    // Error and leaves no area open on any failure.
+    // Error and leaves no area open on any failure (the chosen area stays
+    // current, empty). On POSIX the .dbf, .cdx and .fpt are found without
+    // regard to letter case. With readOnly the files are opened for reading
+    // only, shared with other read-only users. Without newArea the table
+    // replaces the current area's.
     void DBUSEAREA(bool newArea, const std::string& path, bool readOnly = false);
 
     // DBSELECTAREA of an alias (any case), or of an area number as text ("1").
@@ -94,6 +108,8 @@ public:
     virtual ~WorkArea() = default;
     virtual const std::string& Alias() const = 0;
 
+    // Record order; closes the attached index files except the table's own
+    // .cdx attached at open, which stays with no controlling order.
     virtual void ORDLISTCLEAR() = 0;
     // Attaches path + ".cdx"; its first stored tag becomes the controlling
     // order and the area goes to the top. Raises on a missing or damaged index.
@@ -103,7 +119,14 @@ public:
     // Name of the controlling tag, "" in record order.
     virtual std::string ORDSETFOCUS() const = 0;
     virtual bool HasTag(std::string_view tag) const = 0;
+    // Tags of the attached index files: files in the order they were attached,
+    // each file's tags in stored order (lowest tag header offset first).
+    virtual std::vector<TagInfo> Tags() const = 0;
     // which 0: top scope, 1: bottom scope of the controlling order. Position stays.
+    // A key is in scope when its first bytes, over the scope text's length
+    // (cut to the key length), are not before the top text nor after the
+    // bottom text in the order's direction; an empty text admits every key.
+    // which other than 0 or 1 raises.
     virtual void ORDSCOPE(int which, std::string_view key) = 0;
 
     virtual std::vector<FieldInfo> DBSTRUCT() const = 0;
@@ -114,6 +137,10 @@ public:
     virtual bool Eof() const = 0;
     // Physical record number of the current record; past the last: count + 1.
     virtual std::uint32_t RECNO() const = 0;
+    // Records in the table file, deleted ones included.
+    virtual std::uint32_t LASTREC() const = 0;
+    // Whether the current record carries the deletion mark; false past the last.
+    virtual bool DELETED() const = 0;
     // From the top, block once per visible record; ends past the last.
     virtual void DBEVAL(const std::function<void()>& block) = 0;
 
@@ -121,6 +148,9 @@ public:
     virtual int FieldPos(std::string_view name) const = 0;
     // Value of field pos of the current record; blank past the last record.
     virtual Value FieldGet(int pos) const = 0;
+    // The bytes of field pos as stored in the current record (for a memo
+    // field: its block pointer); valid until the area moves.
+    virtual std::string_view FieldBytes(int pos) const = 0;
     // Value of the field by name in any case; raises when none has that name.
     Value Field(std::string_view name) const;
 };

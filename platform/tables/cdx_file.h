@@ -1,0 +1,84 @@
+#pragma once
+// Compound index file (.cdx): a tag list and one key tree per tag.
+//
+// Index header (1024 bytes; one at offset 0 for the tag list, one per tag):
+//   off 0    u32  root node
+//   off 12   u16  key length (tag list: 10; tags: 1..240)
+//   off 14   u8   options: 0x01 unique, 0x02 keys carry a NULL marker byte,
+//                 0x08 FOR clause, 0x20 compact, 0x40 compound, 0x80 tag list
+//   off 15   u8   signature (0x21: a large-page variant this engine refuses)
+//   off 18   u16  page length (with "RCHB" at 20: must be 512)
+//   off 502  u16  0 ascending, otherwise descending
+//   off 506  u16  FOR expression length with its NUL (1: none)
+//   off 508  u16  offset of the key expression in the pool
+//   off 510  u16  key expression length with its NUL
+//   off 512  512-byte pool: key expression, NUL, FOR expression, NUL
+// The tag list is a key tree whose keys are tag names (blank filled to 10
+// bytes, alphabetical) and whose record numbers are tag header offsets. The
+// stored tag order, which numbers the tags, is ascending header offset.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/tables/cdx_node.h"
+#include "platform/tables/native_file.h"
+
+namespace tables::detail {
+
+class DbfTable;
+
+struct TagHeader {
+    std::string name;  // upper case, trailing blanks removed
+    std::uint32_t headerOffset = 0;
+    std::uint8_t options = 0;
+    bool descending = false;
+    std::string keyExpr;
+    std::string forExpr;
+    TreeSpec tree;
+
+    bool Unique() const { return (options & 0x01) != 0; }
+    bool NullMarker() const { return (options & 0x02) != 0; }
+};
+
+class CdxFile {
+public:
+    // Opens path (already resolved) for table: reads the header, the tag list
+    // and every tag header, and looks at every tag's root node. Raises Error
+    // when the file cannot be opened or any of these is damaged.
+    CdxFile(const std::string& path, const DbfTable& table, bool readOnly);
+
+    const std::vector<TagHeader>& Tags() const { return tags_; }
+    const NativeFile& File() const { return file_; }
+    std::uint32_t PageCount() const { return static_cast<std::uint32_t>(file_.Size() / kPageSize); }
+
+    // The node page at offset; raises Error (naming tree) when offset is not
+    // a node page of the file: unaligned, in a header, or past the end. The
+    // bytes stay valid until the next call.
+    const std::uint8_t* Page(std::uint32_t offset, const TreeSpec& tree);
+
+private:
+    void ReadIndexHeader();
+    std::vector<std::pair<std::string, std::uint32_t>> ReadTagList();
+    TagHeader ReadTagHeader(const std::string& name, std::uint32_t offset, const DbfTable& table);
+    void CheckRoot(const TreeSpec& tree);
+    bool InHeader(std::uint32_t offset) const;
+
+    NativeFile file_;
+    TreeSpec tagList_;
+    std::vector<TagHeader> tags_;
+    std::vector<std::uint32_t> headerPages_;  // sorted
+
+    // A few recently read pages: a scope seek reads one node per level, and
+    // a walk reads each leaf once.
+    struct CachedPage {
+        std::uint32_t offset = 0;  // 0: empty (no node lives there)
+        std::uint64_t lastUse = 0;
+        std::array<std::uint8_t, kPageSize> bytes{};
+    };
+    std::array<CachedPage, 16> cache_{};
+    std::uint64_t useClock_ = 0;
+};
+
+}  // namespace tables::detail

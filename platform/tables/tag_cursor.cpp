@@ -1,0 +1,161 @@
+#include "platform/tables/tag_cursor.h"
+
+#include <cstring>
+#include <utility>
+
+#include "platform/tables/tables.h"
+
+namespace tables::detail {
+namespace {
+
+// Real trees are one to four levels deep; this leaves ample room.
+constexpr int kMaxDepth = 64;
+
+[[noreturn]] void Damaged(const TreeSpec& tree, const char* why) {
+    throw Error(tree.name + ": damaged index (" + why + ")");
+}
+
+int ComparePrefix(const std::uint8_t* key, std::string_view prefix) {
+    return prefix.empty() ? 0 : std::memcmp(key, prefix.data(), prefix.size());
+}
+
+}  // namespace
+
+TagCursor::TagCursor(CdxFile& file, TreeSpec tree)
+    : file_(file), tree_(std::move(tree)), leaf_(tree_.keyLength) {}
+
+const std::uint8_t* TagCursor::Key() const {
+    return leaf_.keys.data() + static_cast<std::size_t>(index_) * tree_.keyLength;
+}
+
+int TagCursor::Compare(std::string_view prefix) const { return ComparePrefix(Key(), prefix); }
+
+int TagCursor::Choose(const std::uint8_t* page, int count, Pick pick, std::string_view prefix) const {
+    switch (pick) {
+        case Pick::First: return 0;
+        case Pick::Last: return count - 1;
+        default: break;
+    }
+    // Each entry holds the greatest key of its child, so the first entry not
+    // below the target leads to the first key not below it.
+    for (int i = 0; i < count; ++i) {
+        const int c = ComparePrefix(InteriorKey(page, i, tree_.keyLength), prefix);
+        if (pick == Pick::AtLeast ? c >= 0 : c > 0) return i;
+    }
+    return -1;
+}
+
+// The leaf that holds the picked key, or kNoNode when every key lies below
+// the target.
+std::uint32_t TagCursor::Descend(Pick pick, std::string_view prefix) {
+    index_ = -1;
+    loads_ = 0;
+    steps_ = 0;
+    std::uint32_t path[kMaxDepth];
+    std::uint32_t node = tree_.root;
+    for (int depth = 0;; ++depth) {
+        if (depth == kMaxDepth) Damaged(tree_, "tree too deep");
+        for (int k = 0; k < depth; ++k) {
+            if (path[k] == node) Damaged(tree_, "child pointer back into its own path");
+        }
+        path[depth] = node;
+        const std::uint8_t* page = file_.Page(node, tree_);
+        const NodeHeader header = ReadNodeHeader(page);
+        if (header.attributes > 3) Damaged(tree_, "not a node");
+        if (header.IsLeaf()) return node;
+        CheckInterior(header, tree_);
+        const int i = Choose(page, header.count, pick, prefix);
+        if (i < 0) return kNoNode;
+        node = InteriorChild(page, i, tree_.keyLength);
+    }
+}
+
+void TagCursor::Load(std::uint32_t offset) {
+    index_ = -1;
+    if (++loads_ > file_.PageCount()) Damaged(tree_, "sibling chain loops");
+    DecodeLeaf(file_.Page(offset, tree_), offset, tree_, leaf_);
+}
+
+bool TagCursor::StepRight() {
+    for (;;) {
+        const std::uint32_t right = leaf_.header.right;
+        if (right == kNoNode) {
+            index_ = -1;
+            return false;
+        }
+        if (right == leaf_.offset) Damaged(tree_, "sibling pointer to itself");
+        Load(right);
+        if (leaf_.count > 0) {
+            index_ = 0;
+            return true;
+        }
+    }
+}
+
+bool TagCursor::StepLeft() {
+    for (;;) {
+        const std::uint32_t left = leaf_.header.left;
+        if (left == kNoNode) {
+            index_ = -1;
+            return false;
+        }
+        if (left == leaf_.offset) Damaged(tree_, "sibling pointer to itself");
+        Load(left);
+        if (leaf_.count > 0) {
+            index_ = leaf_.count - 1;
+            return true;
+        }
+    }
+}
+
+bool TagCursor::First() { return Seek(Pick::First, {}); }
+
+bool TagCursor::Last() {
+    Load(Descend(Pick::Last, {}));
+    if (leaf_.count == 0) return StepLeft();
+    index_ = leaf_.count - 1;
+    return true;
+}
+
+bool TagCursor::SeekAtLeast(std::string_view prefix) { return Seek(Pick::AtLeast, prefix); }
+bool TagCursor::SeekAbove(std::string_view prefix) { return Seek(Pick::Above, prefix); }
+
+bool TagCursor::Seek(Pick pick, std::string_view prefix) {
+    const std::uint32_t leaf = Descend(pick, prefix);
+    if (leaf == kNoNode) return false;
+    Load(leaf);
+    for (int i = 0; i < leaf_.count; ++i) {
+        index_ = i;
+        const int c = Compare(prefix);
+        if (pick == Pick::Above ? c > 0 : c >= 0) return true;
+    }
+    // Not in this leaf (an empty root, or a parent key that overstates its
+    // child): the next key is the first of the following leaf.
+    return StepRight();
+}
+
+void TagCursor::CountStep() {
+    if (++steps_ > tree_.maxValue) Damaged(tree_, "more keys than records: the leaves loop");
+}
+
+bool TagCursor::Next() {
+    if (index_ < 0) return false;
+    CountStep();
+    if (index_ + 1 < leaf_.count) {
+        ++index_;
+        return true;
+    }
+    return StepRight();
+}
+
+bool TagCursor::Prev() {
+    if (index_ < 0) return false;
+    CountStep();
+    if (index_ > 0) {
+        --index_;
+        return true;
+    }
+    return StepLeft();
+}
+
+}  // namespace tables::detail

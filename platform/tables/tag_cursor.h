@@ -1,0 +1,56 @@
+#pragma once
+// A position in one key tree, in ascending key order. Positioning descends
+// from the root (one node per level); stepping follows the leaf siblings.
+// Every walk is bounded: descents by depth and by the nodes on their path,
+// sibling walks by the number of pages in the file and by the number of
+// records (a tag holds at most one key per record), so a damaged file raises
+// Error instead of looping.
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/tables/cdx_file.h"
+#include "platform/tables/cdx_node.h"
+
+namespace tables::detail {
+
+class TagCursor {
+public:
+    TagCursor(CdxFile& file, TreeSpec tree);
+
+    // Each returns whether the cursor stands on a key afterwards.
+    bool First();
+    bool Last();
+    bool Next();
+    bool Prev();
+    // First key whose leading prefix.size() bytes compare >= (AtLeast) or
+    // > (Above) prefix, as unsigned bytes; prefix is at most the key length.
+    bool SeekAtLeast(std::string_view prefix);
+    bool SeekAbove(std::string_view prefix);
+
+    bool Valid() const { return index_ >= 0; }
+    const std::uint8_t* Key() const;
+    std::uint32_t Value() const { return leaf_.values[index_]; }
+    // memcmp of the current key's leading bytes with prefix.
+    int Compare(std::string_view prefix) const;
+    const TreeSpec& Tree() const { return tree_; }
+
+private:
+    enum class Pick { First, Last, AtLeast, Above };
+    std::uint32_t Descend(Pick pick, std::string_view prefix);
+    int Choose(const std::uint8_t* page, int count, Pick pick, std::string_view prefix) const;
+    bool Seek(Pick pick, std::string_view prefix);
+    void Load(std::uint32_t offset);
+    bool StepRight();
+    bool StepLeft();
+    void CountStep();
+
+    CdxFile& file_;
+    TreeSpec tree_;
+    Leaf leaf_;
+    int index_ = -1;          // -1: on no key
+    std::uint32_t loads_ = 0;  // leaves read since the last descent
+    std::uint32_t steps_ = 0;  // keys stepped over since the last descent
+};
+
+}  // namespace tables::detail

@@ -1,0 +1,252 @@
+#include "platform/tables/work_area.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/files/files.h"
+#include "platform/tables/field_value.h"
+#include "platform/tables/text.h"
+
+namespace tables::detail {
+namespace {
+
+constexpr std::uint8_t kDeletedMark = '*';
+constexpr char kNullMarker = '\x80';
+
+}  // namespace
+
+Area::Area(std::string alias, const std::string& base, bool readOnly, const bool& deletedHidden)
+    : alias_(std::move(alias)), readOnly_(readOnly), deletedHidden_(deletedHidden), table_(base, readOnly) {
+    const std::string index = files::ResolveNoCase(base + ".cdx");
+    if (files::FileExists(index)) {
+        indexes_.push_back(std::make_unique<CdxFile>(index, table_, readOnly_));
+        structural_ = true;
+        AddOrders(*indexes_.back());
+    }
+    DBGOTOP();
+}
+
+bool Area::Holds(const FileId& id) const {
+    if (table_.File().Id() == id) return true;
+    if (table_.Memo() != nullptr && table_.Memo()->File().Id() == id) return true;
+    for (const auto& index : indexes_) {
+        if (index->File().Id() == id) return true;
+    }
+    return false;
+}
+
+// ---- index list and controlling order
+
+void Area::AddOrders(CdxFile& file) {
+    for (const TagHeader& tag : file.Tags()) orders_.push_back(Order{&file, &tag, std::nullopt, std::nullopt});
+}
+
+int Area::FindOrder(std::string_view name) const {
+    const std::string_view wanted = TrimBlanks(name);
+    for (std::size_t i = 0; i < orders_.size(); ++i) {
+        if (EqualsNoCase(orders_[i].tag->name, wanted)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The record stays current; the cursor finds it in the new order when the
+// area next moves from it.
+void Area::SetOrder(int order) {
+    if (order == order_) return;
+    cursor_.reset();
+    order_ = order;
+    synced_ = false;
+    if (order_ >= 0) cursor_.emplace(*Controlling().file, Controlling().tag->tree);
+}
+
+// The index attached with the table stays, as the table's own index does
+// in the engine the tool was written for; the others are closed.
+void Area::ORDLISTCLEAR() {
+    SetOrder(-1);
+    indexes_.resize(structural_ ? 1 : 0);
+    orders_.clear();
+    if (structural_) AddOrders(*indexes_.front());
+}
+
+void Area::ORDLISTADD(const std::string& path) {
+    const std::string resolved = files::ResolveNoCase(path + ".cdx");
+    const std::optional<FileId> id = IdOf(resolved);
+    if (!id) throw Error("cannot open " + resolved + ": index file not found");
+    CdxFile* file = nullptr;
+    for (const auto& index : indexes_) {
+        if (index->File().Id() == *id) file = index.get();
+    }
+    if (file == nullptr) {
+        indexes_.push_back(std::make_unique<CdxFile>(resolved, table_, readOnly_));
+        file = indexes_.back().get();
+        AddOrders(*file);
+    }
+    int first = -1;
+    for (std::size_t i = 0; i < orders_.size() && first < 0; ++i) {
+        if (orders_[i].file == file) first = static_cast<int>(i);
+    }
+    SetOrder(first);
+    DBGOTOP();
+}
+
+void Area::ORDSETFOCUS(std::string_view tag) { SetOrder(FindOrder(tag)); }
+
+std::string Area::ORDSETFOCUS() const { return order_ < 0 ? std::string() : Controlling().tag->name; }
+
+bool Area::HasTag(std::string_view tag) const { return FindOrder(tag) >= 0; }
+
+std::vector<TagInfo> Area::Tags() const {
+    std::vector<TagInfo> tags;
+    for (const Order& o : orders_) {
+        const TagHeader& t = *o.tag;
+        tags.push_back(TagInfo{t.name, t.keyExpr, t.forExpr, t.descending, t.Unique()});
+    }
+    return tags;
+}
+
+void Area::ORDSCOPE(int which, std::string_view key) {
+    if (which != 0 && which != 1) throw Error("ORDSCOPE: scope 0 (top) or 1 (bottom) expected");
+    if (order_ < 0) return;
+    Order& o = orders_[static_cast<std::size_t>(order_)];
+    std::optional<std::string>& scope = which == 0 ? o.top : o.bottom;
+    if (!scope) scope.emplace();  // later scopes reuse the text's storage
+    scope->clear();
+    if (o.tag->NullMarker()) scope->push_back(kNullMarker);
+    scope->append(key);
+    scope->resize(std::min(scope->size(), static_cast<std::size_t>(o.tag->tree.keyLength)));
+}
+
+// ---- moves
+//
+// Keys are stored ascending. A descending tag is walked backwards, and its
+// top scope bounds the keys from above, its bottom scope from below.
+
+const std::optional<std::string>& Area::LowBound() const {
+    return Controlling().tag->descending ? Controlling().bottom : Controlling().top;
+}
+
+const std::optional<std::string>& Area::HighBound() const {
+    return Controlling().tag->descending ? Controlling().top : Controlling().bottom;
+}
+
+bool Area::StartOfScope() {
+    TagCursor& c = *cursor_;
+    if (!Controlling().tag->descending) return LowBound() ? c.SeekAtLeast(*LowBound()) : c.First();
+    if (!HighBound()) return c.Last();
+    return c.SeekAbove(*HighBound()) ? c.Prev() : c.Last();
+}
+
+bool Area::StartOfOrder() { return Controlling().tag->descending ? cursor_->Last() : cursor_->First(); }
+
+bool Area::Step() { return Controlling().tag->descending ? cursor_->Prev() : cursor_->Next(); }
+
+bool Area::PastEnd() const {
+    if (Controlling().tag->descending) return LowBound() && cursor_->Compare(*LowBound()) < 0;
+    return HighBound() && cursor_->Compare(*HighBound()) > 0;
+}
+
+bool Area::BeforeStart() const {
+    if (Controlling().tag->descending) return HighBound() && cursor_->Compare(*HighBound()) > 0;
+    return LowBound() && cursor_->Compare(*LowBound()) < 0;
+}
+
+bool Area::Visible(const std::uint8_t* record) const { return !(deletedHidden_ && record[0] == kDeletedMark); }
+
+void Area::SetRecord(std::uint32_t recno, const std::uint8_t* record) {
+    recno_ = recno;
+    record_ = record;
+    eof_ = false;
+}
+
+void Area::SetEof() {
+    recno_ = table_.RecordCount() + 1;
+    record_ = table_.BlankRecord();
+    eof_ = true;
+    synced_ = false;
+}
+
+void Area::SettleInRecordOrder(std::uint32_t from) {
+    for (std::uint32_t r = from; r <= table_.RecordCount(); ++r) {
+        const std::uint8_t* record = table_.Record(r);
+        if (Visible(record)) return SetRecord(r, record);
+    }
+    SetEof();
+}
+
+// From the key the cursor stands on (if any), forward to the first key in
+// the scope whose record is visible. Keys before the scope's start are only
+// met when a scope was set after the area had moved.
+void Area::SettleInOrder(bool onKey) {
+    for (; onKey; onKey = Step()) {
+        if (PastEnd()) break;
+        if (BeforeStart()) continue;
+        const std::uint8_t* record = table_.Record(cursor_->Value());
+        if (Visible(record)) {
+            SetRecord(cursor_->Value(), record);
+            synced_ = true;
+            return;
+        }
+    }
+    SetEof();
+}
+
+// Finds the current record in the controlling order by walking it: needed
+// only when the area moves on after its order was changed.
+bool Area::Locate() {
+    for (bool on = StartOfOrder(); on; on = Step()) {
+        if (cursor_->Value() == recno_) return synced_ = true;
+    }
+    return false;
+}
+
+void Area::DBGOTOP() {
+    if (order_ < 0) return SettleInRecordOrder(1);
+    SettleInOrder(StartOfScope());
+}
+
+void Area::DBSKIP() {
+    if (eof_) return;
+    if (order_ < 0) return SettleInRecordOrder(recno_ + 1);
+    if (!synced_ && !Locate()) return SetEof();
+    SettleInOrder(Step());
+}
+
+bool Area::DELETED() const { return !eof_ && record_[0] == kDeletedMark; }
+
+void Area::DBEVAL(const std::function<void()>& block) {
+    for (DBGOTOP(); !eof_; DBSKIP()) block();
+}
+
+// ---- fields
+
+std::vector<FieldInfo> Area::DBSTRUCT() const {
+    std::vector<FieldInfo> fields;
+    for (const FieldDesc& f : table_.Fields()) fields.push_back(f.info);
+    return fields;
+}
+
+int Area::FieldPos(std::string_view name) const {
+    const std::string_view wanted = TrimBlanks(name);
+    const std::vector<FieldDesc>& fields = table_.Fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (EqualsNoCase(fields[i].info.name, wanted)) return static_cast<int>(i + 1);
+    }
+    return 0;
+}
+
+const FieldDesc& Area::Field(int pos) const {
+    const std::vector<FieldDesc>& fields = table_.Fields();
+    if (pos < 1 || static_cast<std::size_t>(pos) > fields.size()) {
+        throw Error(alias_ + ": no field number " + std::to_string(pos));
+    }
+    return fields[static_cast<std::size_t>(pos - 1)];
+}
+
+Value Area::FieldGet(int pos) const { return DecodeField(Field(pos), record_, table_.Memo()); }
+
+std::string_view Area::FieldBytes(int pos) const {
+    const FieldDesc& f = Field(pos);
+    return {reinterpret_cast<const char*>(record_ + f.offset), static_cast<std::size_t>(f.info.length)};
+}
+
+}  // namespace tables::detail
