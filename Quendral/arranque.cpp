@@ -6,6 +6,7 @@
 #include "platform/files/files.h"
 #include "platform/tables/tables.h"
 #include "platform/window/qt_application.h"
+#include "platform/window/qt_dialogs.h"
 
 namespace quendral {
 
@@ -31,6 +32,7 @@ int Arrancar(int argc, char** argv) {
     int argcToolkit = argc > 0 ? 1 : 0;
     window::Application aplicacion(argcToolkit, argv,
                                    [](const std::exception& e) { ReportarError(e); });
+    window::QtDialogs dialogos;
     try {
         MAIN();
     } catch (const std::exception& e) {

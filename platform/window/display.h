@@ -35,6 +35,10 @@ public:
     virtual bool Enabled(std::string_view control) const = 0;
     // PROCESSMESSAGES: handles every pending window message and returns.
     virtual void PROCESSMESSAGES() = 0;
+    // True once the user has closed the window while a run goes on: the
+    // close waits for the run to return, and the run has been asked to stop.
+    // A run that sees it skips its end-of-run message.
+    virtual bool Closing() const { return false; }
 };
 
 // Message boxes and pickers. The process has one; tests replace it with a

@@ -1,0 +1,97 @@
+#include "platform/window/qt_controls.h"
+
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace window {
+
+int MeterPercent(std::int64_t value, std::int64_t range) {
+    if (range == 0) return 0;
+    // Exact in whole numbers while 100 x value fits in 64 bits, which holds
+    // for any real count; truncation equals rounding down wherever the
+    // result is not clamped to 0.
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 100;
+    if (value > -kLimit && value < kLimit) {
+        return static_cast<int>(std::clamp<std::int64_t>(value * 100 / range, 0, 100));
+    }
+    const long double share = std::floor(static_cast<long double>(value) * 100 / range);
+    return static_cast<int>(std::clamp<long double>(share, 0, 100));
+}
+
+QValidator::State DigitsValidator::validate(QString& input, int& pos) const {
+    QString digits;
+    int newPos = 0;
+    for (int i = 0; i < input.size(); ++i) {
+        if (input[i] < u'0' || input[i] > u'9') continue;
+        digits += input[i];
+        if (i < pos) ++newPos;
+    }
+    const int excess = int(digits.size()) - maxDigits_;
+    if (excess > 0) {
+        const int from = std::max(0, newPos - excess);
+        digits.remove(from, excess);
+        newPos = from;
+    }
+    input = digits;
+    pos = newPos;
+    return Acceptable;
+}
+
+// The length limit is the validator's: QLineEdit's own would cut pasted text
+// before its non-digits are removed, losing digits.
+NumericBox::NumericBox(QWidget* parent, int maxDigits) : QLineEdit(parent) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setValidator(new DigitsValidator(maxDigits, this));
+}
+
+std::int64_t NumericBox::Number() const {
+    std::int64_t n = 0;
+    for (QChar c : text()) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) n = n * 10 + (c.unicode() - '0');
+    }
+    return n;
+}
+
+Hyperlink::Hyperlink(const QString& caption, const QString& address, QWidget* parent)
+    : QLabel(caption, parent), address_(address) {
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    setFont(underlined);
+    setForegroundRole(QPalette::Link);
+}
+
+void Hyperlink::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        QDesktopServices::openUrl(QUrl(address_));
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+// The bar itself always spans 0..100 and shows the percentage: a QProgressBar
+// with a range of 0 would animate, and one given a value out of its range
+// would ignore it.
+ProgressMeter::ProgressMeter(QWidget* parent) : QProgressBar(parent) {
+    setRange(0, 100);
+    setAlignment(Qt::AlignCenter);
+    setTextVisible(true);
+    setFormat(QStringLiteral("%p%"));
+    Redraw();
+}
+
+void ProgressMeter::SetMeterValue(std::int64_t value) {
+    value_ = value;
+    Redraw();
+}
+
+void ProgressMeter::SetMeterRange(std::int64_t range) {
+    range_ = range;
+    Redraw();
+}
+
+void ProgressMeter::Redraw() { setValue(MeterPercent(value_, range_)); }
+
+}  // namespace window
