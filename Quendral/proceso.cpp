@@ -139,7 +139,9 @@ bool TBrisel::Procesa2(const std::string& cDirectorio, const std::string& cDesti
     const int nRfcEmpleado = qvhisemp.FieldPos("CCRFCEMP");
 
     std::int64_t nProcesados = 0;
-    lCancelar = false;
+    // A close of the window that arrived while "Detener" was being shown is a
+    // stop request that this reset must not lose.
+    lCancelar = oWnd->Closing();
     qvhisemp.DBGOTOP();
     while (!qvhisemp.Eof() && !lCancelar && lEscrito) {
         lEscrito = files::FWRITE(nHdl, oRegistros.TextoEmpleado(qvhisemp));

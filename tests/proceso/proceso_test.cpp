@@ -206,12 +206,27 @@ TEST_F(Corrida, AStopFromTheFirstMessagesLeavesOneCompleteEmployee) {
 }
 
 TEST_F(Corrida, ClosingTheWindowDuringARunStopsWithoutAnEndBox) {
-    pantalla.onMessages = [this] {
+    int llamadas = 0;
+    pantalla.onMessages = [&] {
+        if (++llamadas < 2) return;  // the first messages come with "Detener" shown
         brisel.lCancelar = true;
         pantalla.closing = true;
     };
     EXPECT_TRUE(Procesa2());
     EXPECT_EQ(Salida(), Cabecera("0001234", "20100105") + Grupo(0));
+    EXPECT_TRUE(cajas.shown.empty());
+}
+
+// A close that arrives while "Detener" is being shown, before the loop:
+// no employee is written and no end box is shown.
+TEST_F(Corrida, ClosingBeforeTheFirstEmployeeWritesOnlyTheHeader) {
+    pantalla.onMessages = [this] {
+        brisel.lCancelar = true;
+        pantalla.closing = true;
+    };
+    EXPECT_TRUE(Procesa2());
+    EXPECT_EQ(Salida(), Cabecera("0001234", "20100105"));
+    EXPECT_TRUE(brisel.lCancelar);
     EXPECT_TRUE(cajas.shown.empty());
 }
 
