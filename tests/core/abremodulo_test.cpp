@@ -93,12 +93,12 @@ Cambio Renombra(const std::string& tabla, const std::string& campo, const std::s
 Cambio SinFilas(const std::string& tabla,
                 const std::vector<std::pair<std::string, std::string>>& etiquetas = {}) {
     return [=](const fs::path& d) {
-        tablewriter::TableSpec spec;
-        spec.fields = dbfpatch::Dbf(d / (tabla + ".dbf")).fields();
+        tablewriter::TableSpec plan;
+        plan.fields = dbfpatch::Dbf(d / (tabla + ".dbf")).fields();
         for (const auto& [nombre, expresion] : etiquetas) {
-            spec.tags.push_back(tablewriter::tagOn(spec, nombre, expresion));
+            plan.tags.push_back(tablewriter::tagOn(plan, nombre, expresion));
         }
-        tablewriter::writeTable(d, tabla, spec);
+        tablewriter::writeTable(d, tabla, plan);
     };
 }
 Cambio TodasBorradas(const std::string& tabla) {

@@ -347,13 +347,13 @@ std::vector<std::uint32_t> sortedOrder(const TagKeys& tag, std::size_t keyLength
 }
 
 std::uint32_t writeTree(PageFile& file, const TagKeys& tag) {
-    const TagSpec& spec = *tag.spec;
-    const std::size_t keyLength = static_cast<std::size_t>(spec.keyLength);
-    TreeBuilder tree(file, keyLength, fillByte(spec.type), [&file] { return file.allocate(kPageSize); });
+    const TagSpec& plan = *tag.plan;
+    const std::size_t keyLength = static_cast<std::size_t>(plan.keyLength);
+    TreeBuilder tree(file, keyLength, fillByte(plan.type), [&file] { return file.allocate(kPageSize); });
     std::string_view previous;
     for (const std::uint32_t i : sortedOrder(tag, keyLength)) {
         const std::string_view key(tag.keys.data() + i * keyLength, keyLength);
-        if (spec.unique && !previous.empty() && key == previous) continue;
+        if (plan.unique && !previous.empty() && key == previous) continue;
         tree.add(key, tag.recnos[i]);
         previous = key;
     }
@@ -393,16 +393,16 @@ void writeCdx(const std::filesystem::path& path, std::vector<TagKeys>& tags) {
     PageFile file(path);
     std::vector<std::pair<std::string, std::uint32_t>> directory;
     for (TagKeys& tag : tags) {
-        const TagSpec& spec = *tag.spec;
+        const TagSpec& plan = *tag.plan;
         const std::uint32_t header = file.allocate(kHeaderSize);
         const std::uint32_t root = writeTree(file, tag);
         writeHeader(file, header,
-                    {root, static_cast<std::size_t>(spec.keyLength), optionsOf(spec), spec.descending,
-                     spec.expression, spec.forExpression, false});
-        std::string name = upperAscii(spec.name);
+                    {root, static_cast<std::size_t>(plan.keyLength), optionsOf(plan), plan.descending,
+                     plan.expression, plan.forExpression, false});
+        std::string name = upperAscii(plan.name);
         name.resize(kNameLength, ' ');
         directory.emplace_back(std::move(name), header);
-        tag = TagKeys{tag.spec, {}, {}};
+        tag = TagKeys{tag.plan, {}, {}};
     }
     writeDirectory(file, std::move(directory));
     file.close();

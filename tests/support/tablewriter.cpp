@@ -65,23 +65,23 @@ void checkField(const FieldSpec& field) {
     if (field.type == 'L' && field.length != 1) fail("logicals have 1 byte");
 }
 
-Layout layoutOf(const TableSpec& spec) {
+Layout layoutOf(const TableSpec& plan) {
     Layout layout;
-    for (const FieldSpec& field : spec.fields) {
+    for (const FieldSpec& field : plan.fields) {
         checkField(field);
         layout.offsets.push_back(layout.recordLength);
         layout.recordLength += static_cast<std::size_t>(field.length);
     }
     if (layout.recordLength > 0xFFFF) throw std::invalid_argument("record longer than 65535 bytes");
-    const std::size_t tail = isVisualFoxPro(spec.version) ? 1 + kBacklink : 2;
-    layout.headerLength = kFileHeader + kDescriptor * spec.fields.size() + tail;
+    const std::size_t tail = isVisualFoxPro(plan.version) ? 1 + kBacklink : 2;
+    layout.headerLength = kFileHeader + kDescriptor * plan.fields.size() + tail;
     if (layout.headerLength > 0xFFFF) throw std::invalid_argument("too many fields");
     return layout;
 }
 
-std::uint8_t yearByte(const TableSpec& spec) {
-    const int year = spec.lastUpdate.year;
-    if (isVisualFoxPro(spec.version)) return static_cast<std::uint8_t>(year % 100);
+std::uint8_t yearByte(const TableSpec& plan) {
+    const int year = plan.lastUpdate.year;
+    if (isVisualFoxPro(plan.version)) return static_cast<std::uint8_t>(year % 100);
     if (year < 1900 || year > 1900 + 0xFF) throw std::invalid_argument("last update year out of range");
     return static_cast<std::uint8_t>(year - 1900);
 }
@@ -95,22 +95,22 @@ void putDescriptor(char* at, const FieldSpec& field, std::size_t offset, bool vi
     at[18] = static_cast<char>(field.flags);
 }
 
-std::string headerBytes(const TableSpec& spec, const Layout& layout, std::uint32_t count) {
+std::string headerBytes(const TableSpec& plan, const Layout& layout, std::uint32_t count) {
     std::string header(layout.headerLength, '\0');
-    header[0] = static_cast<char>(spec.version);
-    header[1] = static_cast<char>(yearByte(spec));
-    header[2] = static_cast<char>(spec.lastUpdate.month);
-    header[3] = static_cast<char>(spec.lastUpdate.day);
+    header[0] = static_cast<char>(plan.version);
+    header[1] = static_cast<char>(yearByte(plan));
+    header[2] = static_cast<char>(plan.lastUpdate.month);
+    header[3] = static_cast<char>(plan.lastUpdate.day);
     putLE(&header[4], count, 4);
     putLE(&header[8], layout.headerLength, 2);
     putLE(&header[10], layout.recordLength, 2);
-    header[28] = static_cast<char>(spec.tags.empty() ? 0 : kHasStructuralIndex);
-    header[29] = static_cast<char>(spec.codePage);
-    for (std::size_t i = 0; i < spec.fields.size(); ++i) {
-        putDescriptor(&header[kFileHeader + kDescriptor * i], spec.fields[i], layout.offsets[i],
-                      isVisualFoxPro(spec.version));
+    header[28] = static_cast<char>(plan.tags.empty() ? 0 : kHasStructuralIndex);
+    header[29] = static_cast<char>(plan.codePage);
+    for (std::size_t i = 0; i < plan.fields.size(); ++i) {
+        putDescriptor(&header[kFileHeader + kDescriptor * i], plan.fields[i], layout.offsets[i],
+                      isVisualFoxPro(plan.version));
     }
-    header[kFileHeader + kDescriptor * spec.fields.size()] = kHeaderEnd;
+    header[kFileHeader + kDescriptor * plan.fields.size()] = kHeaderEnd;
     return header;
 }
 
@@ -181,25 +181,25 @@ void putValue(const FieldSpec& field, const Value& value, char* out) {
     }
 }
 
-void renderRow(const TableSpec& spec, const Layout& layout, const Row& row, std::string& record) {
-    if (row.values.size() > spec.fields.size()) throw std::invalid_argument("row has more values than fields");
+void renderRow(const TableSpec& plan, const Layout& layout, const Row& row, std::string& record) {
+    if (row.values.size() > plan.fields.size()) throw std::invalid_argument("row has more values than fields");
     record[0] = row.deleted ? kDeleted : kLive;
-    for (std::size_t i = 0; i < spec.fields.size(); ++i) {
+    for (std::size_t i = 0; i < plan.fields.size(); ++i) {
         const Value blank;
-        putValue(spec.fields[i], i < row.values.size() ? row.values[i] : blank, &record[layout.offsets[i]]);
+        putValue(plan.fields[i], i < row.values.size() ? row.values[i] : blank, &record[layout.offsets[i]]);
     }
 }
 
 void collectKeys(const Record& record, std::vector<detail::TagKeys>& tags) {
     for (detail::TagKeys& tag : tags) {
-        const TagSpec& spec = *tag.spec;
-        if (spec.forCondition && !spec.forCondition(record)) continue;
-        std::string key = spec.key(record);
-        const std::size_t length = static_cast<std::size_t>(spec.keyLength);
-        if (spec.type == KeyType::Character) {
+        const TagSpec& plan = *tag.plan;
+        if (plan.forCondition && !plan.forCondition(record)) continue;
+        std::string key = plan.key(record);
+        const std::size_t length = static_cast<std::size_t>(plan.keyLength);
+        if (plan.type == KeyType::Character) {
             key.resize(length, ' ');
         } else if (key.size() != length) {
-            throw std::invalid_argument("tag " + spec.name + ": binary key of the wrong length");
+            throw std::invalid_argument("tag " + plan.name + ": binary key of the wrong length");
         }
         tag.keys += key;
         tag.recnos.push_back(record.number());
@@ -225,10 +225,10 @@ private:
     std::ofstream out_;
 };
 
-std::uint32_t rowCountOf(const TableSpec& spec) {
-    if (spec.makeRow) return spec.rowCount;
-    if (spec.rows.size() > std::numeric_limits<std::uint32_t>::max()) throw std::invalid_argument("too many rows");
-    return static_cast<std::uint32_t>(spec.rows.size());
+std::uint32_t rowCountOf(const TableSpec& plan) {
+    if (plan.makeRow) return plan.rowCount;
+    if (plan.rows.size() > std::numeric_limits<std::uint32_t>::max()) throw std::invalid_argument("too many rows");
+    return static_cast<std::uint32_t>(plan.rows.size());
 }
 
 }  // namespace
@@ -271,26 +271,26 @@ std::string_view Record::field(std::size_t index) const {
     return bytes_.substr(offsets_.at(index), static_cast<std::size_t>(fields_.at(index).length));
 }
 
-void writeTable(const std::filesystem::path& folder, const std::string& baseName, const TableSpec& spec) {
-    const Layout layout = layoutOf(spec);
-    detail::checkTags(spec.tags);
-    const std::uint32_t count = rowCountOf(spec);
+void writeTable(const std::filesystem::path& folder, const std::string& baseName, const TableSpec& plan) {
+    const Layout layout = layoutOf(plan);
+    detail::checkTags(plan.tags);
+    const std::uint32_t count = rowCountOf(plan);
     std::vector<detail::TagKeys> tags;
-    for (const TagSpec& tag : spec.tags) tags.push_back({&tag, {}, {}});
+    for (const TagSpec& tag : plan.tags) tags.push_back({&tag, {}, {}});
 
     TableFile table(folder / (baseName + ".dbf"));
-    table.write(headerBytes(spec, layout, count));
+    table.write(headerBytes(plan, layout, count));
     std::string record(layout.recordLength, ' ');
     Row scratch;
     for (std::uint32_t recno = 1; recno <= count; ++recno) {
-        if (spec.makeRow) {
+        if (plan.makeRow) {
             scratch.values.clear();
             scratch.deleted = false;
-            spec.makeRow(recno, scratch);
+            plan.makeRow(recno, scratch);
         }
-        renderRow(spec, layout, spec.makeRow ? scratch : spec.rows[recno - 1], record);
+        renderRow(plan, layout, plan.makeRow ? scratch : plan.rows[recno - 1], record);
         table.write(record);
-        collectKeys(Record(spec.fields, layout.offsets, record, recno), tags);
+        collectKeys(Record(plan.fields, layout.offsets, record, recno), tags);
     }
     table.write(std::string_view(&kFileEnd, 1));
     table.close();

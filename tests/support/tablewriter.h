@@ -133,7 +133,7 @@ struct TagSpec {
 struct TableSpec {
     std::uint8_t version = 0x03;  // 0x30..0x32 get the Visual FoxPro header
     std::uint8_t codePage = 0;    // header byte 29
-    Date lastUpdate{2026, 1, 1};  // fixed, so that a spec always gives the same bytes
+    Date lastUpdate{2026, 1, 1};  // fixed, so that a plan always gives the same bytes
     std::vector<FieldSpec> fields;
     std::vector<TagSpec> tags;    // none: no .cdx is written
     // Small tables: the rows themselves.
@@ -144,12 +144,12 @@ struct TableSpec {
     std::function<void(std::uint32_t recno, Row& row)> makeRow;
 };
 
-// Writes folder/baseName.dbf and, when the spec has tags, folder/baseName.cdx
+// Writes folder/baseName.dbf and, when the plan has tags, folder/baseName.cdx
 // (a stale .cdx of that name is removed when it has none). Throws
-// std::invalid_argument for a spec the formats cannot hold and
+// std::invalid_argument for a plan the formats cannot hold and
 // std::runtime_error when a file cannot be written.
 void writeTable(const std::filesystem::path& folder, const std::string& baseName,
-                const TableSpec& spec);
+                const TableSpec& plan);
 
 // Tag whose key is a field expression: FIELD, UPPER(FIELD), or terms joined
 // by '+' (character fields at full width). A bare N/F field gives a numeric

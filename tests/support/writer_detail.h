@@ -15,7 +15,7 @@ namespace tablewriter::detail {
 // The keys one tag collected, in record order: entry i is
 // keys[i*keyLength, (i+1)*keyLength) for record recnos[i].
 struct TagKeys {
-    const TagSpec* spec = nullptr;
+    const TagSpec* plan = nullptr;
     std::string keys;
     std::vector<std::uint32_t> recnos;
 };

@@ -161,14 +161,14 @@ TEST(WriterRoundTripTable, TagsWithoutVisibleKeysGiveAnEmptyWalk) {
     };
     for (const Case& c : {Case{"no rows", 0, false}, Case{"all deleted", 25, true}, Case{"all live", 25, false}}) {
         SCOPED_TRACE(c.what);
-        tablewriter::TableSpec spec;
-        spec.fields = {{"K", 'C', 4}, {"S", 'C', 1}};
-        for (std::size_t i = 0; i < c.rows; ++i) spec.rows.push_back({{"K" + std::to_string(i % 5), "A"}, c.deleted});
-        spec.tags = {tablewriter::tagOn(spec, "TK", "K"), tablewriter::tagOn(spec, "TNONE", "K")};
-        spec.tags[1].forExpression = "S=\"X\"";
-        spec.tags[1].forCondition = [](const tablewriter::Record& r) { return r["S"] == "X"; };
+        tablewriter::TableSpec plan;
+        plan.fields = {{"K", 'C', 4}, {"S", 'C', 1}};
+        for (std::size_t i = 0; i < c.rows; ++i) plan.rows.push_back({{"K" + std::to_string(i % 5), "A"}, c.deleted});
+        plan.tags = {tablewriter::tagOn(plan, "TK", "K"), tablewriter::tagOn(plan, "TNONE", "K")};
+        plan.tags[1].forExpression = "S=\"X\"";
+        plan.tags[1].forCondition = [](const tablewriter::Record& r) { return r["S"] == "X"; };
         const tablewriter::TempDir dir;
-        tablewriter::writeTable(dir.path(), "EDGE", spec);
+        tablewriter::writeTable(dir.path(), "EDGE", plan);
         tables::Engine engine;
         engine.SetDeleted(true);
         engine.DBUSEAREA(true, dir.file("EDGE"));

@@ -1,5 +1,5 @@
 // The writer against an independent xBase engine: each fixture table is
-// read back into a spec (fields, raw records, deleted flags, header date)
+// read back into a plan (fields, raw records, deleted flags, header date)
 // with the fixture's tags, written again, and the .dbf and .cdx must come
 // out byte for byte as that engine wrote them.
 
@@ -41,20 +41,20 @@ unsigned u16(const std::string& b, std::size_t at) {
     return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
 }
 
-// The fixture's table as a spec: its header fields, descriptors and the raw
+// The fixture's table as a plan: its header fields, descriptors and the raw
 // bytes of every record.
 TableSpec specOf(const std::string& dbf) {
-    TableSpec spec;
-    spec.version = static_cast<std::uint8_t>(dbf[0]);
+    TableSpec plan;
+    plan.version = static_cast<std::uint8_t>(dbf[0]);
     const int year = static_cast<unsigned char>(dbf[1]);
-    spec.lastUpdate = {spec.version >= 0x30 && spec.version <= 0x32 ? 2000 + year : 1900 + year, dbf[2], dbf[3]};
-    spec.codePage = static_cast<std::uint8_t>(dbf[29]);
+    plan.lastUpdate = {plan.version >= 0x30 && plan.version <= 0x32 ? 2000 + year : 1900 + year, dbf[2], dbf[3]};
+    plan.codePage = static_cast<std::uint8_t>(dbf[29]);
     const std::uint32_t count = u16(dbf, 4) | u16(dbf, 6) << 16;
     const unsigned headerLength = u16(dbf, 8);
     const unsigned recordLength = u16(dbf, 10);
     for (std::size_t at = 32; dbf[at] != 0x0D; at += 32) {
         const std::string name = dbf.substr(at, 11);
-        spec.fields.push_back({name.substr(0, name.find('\0')), dbf[at + 11], static_cast<unsigned char>(dbf[at + 16]),
+        plan.fields.push_back({name.substr(0, name.find('\0')), dbf[at + 11], static_cast<unsigned char>(dbf[at + 16]),
                                static_cast<unsigned char>(dbf[at + 17]), static_cast<std::uint8_t>(dbf[at + 18])});
     }
     for (std::uint32_t r = 0; r < count; ++r) {
@@ -62,13 +62,13 @@ TableSpec specOf(const std::string& dbf) {
         Row row;
         row.deleted = dbf[at] == '*';
         ++at;
-        for (const FieldSpec& field : spec.fields) {
+        for (const FieldSpec& field : plan.fields) {
             row.values.push_back(Value::raw(dbf.substr(at, static_cast<std::size_t>(field.length))));
             at += static_cast<std::size_t>(field.length);
         }
-        spec.rows.push_back(std::move(row));
+        plan.rows.push_back(std::move(row));
     }
-    return spec;
+    return plan;
 }
 
 // Offset of the first differing byte, or "equal".
@@ -125,17 +125,17 @@ class WriterFixtureCopy : public testing::TestWithParam<FixtureCase> {};
 
 TEST_P(WriterFixtureCopy, RewritesTheSameBytes) {
     const FixtureCase& c = GetParam();
-    TableSpec spec = specOf(readFile(fixturePath(c, ".dbf")));
+    TableSpec plan = specOf(readFile(fixturePath(c, ".dbf")));
     for (const TagCase& t : c.tags) {
-        TagSpec tag = tagOn(spec, t.name, t.expression);
+        TagSpec tag = tagOn(plan, t.name, t.expression);
         tag.forExpression = t.forExpression;
         tag.forCondition = t.forCondition;
         tag.descending = t.descending;
         tag.unique = t.unique;
-        spec.tags.push_back(std::move(tag));
+        plan.tags.push_back(std::move(tag));
     }
     const TempDir dir;
-    writeTable(dir.path(), c.table, spec);
+    writeTable(dir.path(), c.table, plan);
 
     EXPECT_EQ(firstDifference(readFile(fixturePath(c, ".dbf")), readFile(dir.file(c.table + ".dbf"))), "equal");
     if (c.tags.empty()) {
@@ -148,7 +148,7 @@ TEST_P(WriterFixtureCopy, RewritesTheSameBytes) {
     // The fixture itself passes the structural checks the writer's own
     // output is held to elsewhere.
     std::set<std::string> binary;
-    for (const TagSpec& tag : spec.tags) {
+    for (const TagSpec& tag : plan.tags) {
         if (tag.type != KeyType::Character) binary.insert(tag.name);
     }
     EXPECT_NO_THROW(writertest::inspectCdx(expected, binary));

@@ -51,13 +51,13 @@ TEST(WriterLargeTable, EveryTagHoldsTheRowsInKeyOrder) {
 TEST(WriterLargeTable, EachLeafIsSizedForItsOwnRecordNumbers) {
     // An 8-byte key in record order: leaves below record 65,536 keep 3-byte
     // entries (16 record bits), the later ones need 4 (24 bits).
-    TableSpec spec;
-    spec.fields = {{"SEQ", 'N', 6}};
-    spec.rowCount = 70000;
-    spec.makeRow = [](std::uint32_t recno, Row& row) { row.values = {static_cast<int>(recno)}; };
-    spec.tags = {tagOn(spec, "TSEQ", "SEQ")};
+    TableSpec plan;
+    plan.fields = {{"SEQ", 'N', 6}};
+    plan.rowCount = 70000;
+    plan.makeRow = [](std::uint32_t recno, Row& row) { row.values = {static_cast<int>(recno)}; };
+    plan.tags = {tagOn(plan, "TSEQ", "SEQ")};
     const TempDir dir;
-    writeTable(dir.path(), "S", spec);
+    writeTable(dir.path(), "S", plan);
     const auto tags = writertest::inspectCdx(readFile(dir.file("S.cdx")), {"TSEQ"});
     ASSERT_EQ(tags.size(), 1u);
     EXPECT_EQ(tags[0].layouts, (std::set<writertest::LeafLayout>{{16, 4, 4, 3}, {24, 4, 4, 4}}));
@@ -114,11 +114,11 @@ class WriterRendering : public testing::TestWithParam<RenderCase> {};
 
 TEST_P(WriterRendering, StoresTheXBaseForm) {
     const RenderCase& c = GetParam();
-    TableSpec spec;
-    spec.fields = {c.field};
-    spec.rows = {Row{{c.value}, false}};
+    TableSpec plan;
+    plan.fields = {c.field};
+    plan.rows = {Row{{c.value}, false}};
     const TempDir dir;
-    writeTable(dir.path(), "R", spec);
+    writeTable(dir.path(), "R", plan);
     const std::string dbf = readFile(dir.file("R.dbf"));
     const unsigned header = u16(dbf, 8);
     EXPECT_EQ(dbf.substr(header + 1, static_cast<std::size_t>(c.field.length)), c.stored);
@@ -145,13 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RenderCase{{"INT", 'I', 4}, Value::raw(std::string("\x07\0\0\0", 4)), std::string("\x07\0\0\0", 4)}));
 
 TEST(WriterHeader, KeepsWhatTheSpecSays) {
-    TableSpec spec;
-    spec.codePage = 0x03;
-    spec.lastUpdate = {2010, 7, 15};
-    spec.fields = {{"nombre", 'C', 300}, {"CNIMP", 'N', 10, 2}};  // lower case, Clipper-long C
-    spec.rows = {Row{{"X", 1.0}, true}, Row{{"Y", 2.0}, false}};
+    TableSpec plan;
+    plan.codePage = 0x03;
+    plan.lastUpdate = {2010, 7, 15};
+    plan.fields = {{"nombre", 'C', 300}, {"CNIMP", 'N', 10, 2}};  // lower case, Clipper-long C
+    plan.rows = {Row{{"X", 1.0}, true}, Row{{"Y", 2.0}, false}};
     const TempDir dir;
-    writeTable(dir.path(), "H", spec);
+    writeTable(dir.path(), "H", plan);
     const std::string dbf = readFile(dir.file("H.dbf"));
     EXPECT_EQ(dbf.substr(0, 4), std::string("\x03\x6E\x07\x0F", 4));
     EXPECT_EQ(u16(dbf, 4), 2u);
@@ -170,11 +170,11 @@ TEST(WriterHeader, KeepsWhatTheSpecSays) {
 }
 
 TEST(WriterHeader, VisualFoxProTablesGetOffsetsAndTheBacklinkArea) {
-    TableSpec spec;
-    spec.version = 0x30;
-    spec.fields = {{"A", 'C', 5}, {"B", 'I', 4, 0, 0x04}};
+    TableSpec plan;
+    plan.version = 0x30;
+    plan.fields = {{"A", 'C', 5}, {"B", 'I', 4, 0, 0x04}};
     const TempDir dir;
-    writeTable(dir.path(), "V", spec);
+    writeTable(dir.path(), "V", plan);
     const std::string dbf = readFile(dir.file("V.dbf"));
     EXPECT_EQ(dbf[1], 26);  // year % 100
     EXPECT_EQ(u16(dbf, 8), 32u + 2 * 32 + 1 + 263);
@@ -186,13 +186,13 @@ TEST(WriterHeader, VisualFoxProTablesGetOffsetsAndTheBacklinkArea) {
 
 TEST(WriterIndex, ATableWithoutTagsLosesItsOldIndex) {
     const std::vector<writertest::Person> people = writertest::makePeople(10, 3);
-    TableSpec spec = writertest::peopleTable(people);
+    TableSpec plan = writertest::peopleTable(people);
     const TempDir dir;
-    writeTable(dir.path(), "P", spec);
+    writeTable(dir.path(), "P", plan);
     ASSERT_TRUE(std::filesystem::exists(dir.file("P.cdx")));
     EXPECT_EQ(readFile(dir.file("P.dbf"))[28], 0x01);
-    spec.tags.clear();
-    writeTable(dir.path(), "P", spec);
+    plan.tags.clear();
+    writeTable(dir.path(), "P", plan);
     EXPECT_FALSE(std::filesystem::exists(dir.file("P.cdx")));
     EXPECT_EQ(readFile(dir.file("P.dbf"))[28], 0x00);
 }
@@ -200,12 +200,12 @@ TEST(WriterIndex, ATableWithoutTagsLosesItsOldIndex) {
 TEST(WriterIndex, EqualKeysFollowRecordNumbersAcrossLeaves) {
     // 2,000 equal keys fill several leaves; the record numbers must run
     // on from leaf to leaf and the interior entries must carry them.
-    TableSpec spec;
-    spec.fields = {{"K", 'C', 6}};
-    for (int i = 0; i < 2000; ++i) spec.rows.push_back(Row{{i % 2 == 0 ? "SAME" : "SAM"}, i % 7 == 0});
-    spec.tags = {tagOn(spec, "TK", "K")};
+    TableSpec plan;
+    plan.fields = {{"K", 'C', 6}};
+    for (int i = 0; i < 2000; ++i) plan.rows.push_back(Row{{i % 2 == 0 ? "SAME" : "SAM"}, i % 7 == 0});
+    plan.tags = {tagOn(plan, "TK", "K")};
     const TempDir dir;
-    writeTable(dir.path(), "E", spec);
+    writeTable(dir.path(), "E", plan);
     const auto tags = writertest::inspectCdx(readFile(dir.file("E.cdx")));
     ASSERT_EQ(tags.size(), 1u);
     EXPECT_GT(tags[0].leaves, 1u);
@@ -216,17 +216,17 @@ TEST(WriterIndex, EqualKeysFollowRecordNumbersAcrossLeaves) {
 }
 
 TEST(WriterIndex, CustomKeysAreBlankFilledOrCut) {
-    TableSpec spec;
-    spec.fields = {{"A", 'C', 4}, {"B", 'C', 4}};
-    spec.rows = {Row{{"xy", "1"}, false}, Row{{"ab", "22"}, false}};
+    TableSpec plan;
+    plan.fields = {{"A", 'C', 4}, {"B", 'C', 4}};
+    plan.rows = {Row{{"xy", "1"}, false}, Row{{"ab", "22"}, false}};
     TagSpec tag;
     tag.name = "mixed";  // stored upper case
     tag.expression = "LOWER(A)+B";
     tag.keyLength = 5;
     tag.key = [](const Record& r) { return std::string(r["a"].substr(0, 2)) + std::string(r["B"]); };
-    spec.tags = {tag};
+    plan.tags = {tag};
     const TempDir dir;
-    writeTable(dir.path(), "C", spec);
+    writeTable(dir.path(), "C", plan);
     const auto tags = writertest::inspectCdx(readFile(dir.file("C.cdx")));
     ASSERT_EQ(tags.size(), 1u);
     EXPECT_EQ(tags[0].name, "MIXED");
@@ -235,13 +235,13 @@ TEST(WriterIndex, CustomKeysAreBlankFilledOrCut) {
 }
 
 TEST(WriterIndex, LogicalKeysAreTOrFWithBinaryFill) {
-    TableSpec spec;
-    spec.fields = {{"ACTIVE", 'L', 1}};
-    spec.rows = {Row{{true}, false}, Row{{false}, false}, Row{{Value()}, false}, Row{{"y"}, false}};
-    spec.tags = {tagOn(spec, "TACTIVE", "ACTIVE")};
-    EXPECT_EQ(spec.tags[0].type, KeyType::Logical);
+    TableSpec plan;
+    plan.fields = {{"ACTIVE", 'L', 1}};
+    plan.rows = {Row{{true}, false}, Row{{false}, false}, Row{{Value()}, false}, Row{{"y"}, false}};
+    plan.tags = {tagOn(plan, "TACTIVE", "ACTIVE")};
+    EXPECT_EQ(plan.tags[0].type, KeyType::Logical);
     const TempDir dir;
-    writeTable(dir.path(), "L", spec);
+    writeTable(dir.path(), "L", plan);
     const auto tags = writertest::inspectCdx(readFile(dir.file("L.cdx")), {"TACTIVE"});
     ASSERT_EQ(tags.size(), 1u);
     EXPECT_EQ(tags[0].keyLength, 1);
@@ -260,15 +260,15 @@ void PrintTo(const BadSpec& c, std::ostream* out) { *out << c.what; }
 class WriterRefused : public testing::TestWithParam<BadSpec> {};
 
 TEST_P(WriterRefused, ThrowsInvalidArgument) {
-    TableSpec spec;
-    spec.fields = {{"NAME", 'C', 10}, {"AMOUNT", 'N', 6, 2}};
-    spec.rows = {Row{{"A", 1.0}, false}};
-    spec.tags = {tagOn(spec, "TNAME", "NAME")};
+    TableSpec plan;
+    plan.fields = {{"NAME", 'C', 10}, {"AMOUNT", 'N', 6, 2}};
+    plan.rows = {Row{{"A", 1.0}, false}};
+    plan.tags = {tagOn(plan, "TNAME", "NAME")};
     const TempDir dir;
     EXPECT_THROW(
         {
-            GetParam().change(spec);
-            writeTable(dir.path(), "B", spec);
+            GetParam().change(plan);
+            writeTable(dir.path(), "B", plan);
         },
         std::invalid_argument);
 }

@@ -120,22 +120,22 @@ std::vector<Person> makePeople(std::size_t count, unsigned seed) {
 
 tablewriter::TableSpec peopleTable(const std::vector<Person>& people) {
     using namespace tablewriter;
-    TableSpec spec;
-    spec.fields = {{"NAME", 'C', 20}, {"CODE", 'C', 3}, {"AMOUNT", 'N', 12, 2}, {"BIRTH", 'D', 8}, {"STATUS", 'C', 1}};
-    spec.tags = {tagOn(spec, "TNAME", "NAME"), tagOn(spec, "TAMOUNT", "AMOUNT"), tagOn(spec, "TBIRTH", "BIRTH"),
-                 tagOn(spec, "TNAMEDSC", "NAME"), tagOn(spec, "TACTIVE", "NAME"), tagOn(spec, "TUCODE", "CODE"),
-                 tagOn(spec, "TCODE", "CODE")};
-    spec.tags[3].descending = true;
-    spec.tags[4].forExpression = "STATUS=\"A\"";
-    spec.tags[4].forCondition = [](const Record& r) { return r["STATUS"] == "A"; };
-    spec.tags[5].unique = true;
-    spec.rowCount = static_cast<std::uint32_t>(people.size());
-    spec.makeRow = [&people](std::uint32_t recno, Row& row) {
+    TableSpec plan;
+    plan.fields = {{"NAME", 'C', 20}, {"CODE", 'C', 3}, {"AMOUNT", 'N', 12, 2}, {"BIRTH", 'D', 8}, {"STATUS", 'C', 1}};
+    plan.tags = {tagOn(plan, "TNAME", "NAME"), tagOn(plan, "TAMOUNT", "AMOUNT"), tagOn(plan, "TBIRTH", "BIRTH"),
+                 tagOn(plan, "TNAMEDSC", "NAME"), tagOn(plan, "TACTIVE", "NAME"), tagOn(plan, "TUCODE", "CODE"),
+                 tagOn(plan, "TCODE", "CODE")};
+    plan.tags[3].descending = true;
+    plan.tags[4].forExpression = "STATUS=\"A\"";
+    plan.tags[4].forCondition = [](const Record& r) { return r["STATUS"] == "A"; };
+    plan.tags[5].unique = true;
+    plan.rowCount = static_cast<std::uint32_t>(people.size());
+    plan.makeRow = [&people](std::uint32_t recno, Row& row) {
         const Person& p = people[recno - 1];
         row.values = {p.name, p.code, static_cast<double>(p.cents) / 100.0, p.birth, std::string(1, p.status)};
         row.deleted = p.deleted;
     };
-    return spec;
+    return plan;
 }
 
 std::vector<std::pair<std::string, std::uint32_t>> expectedEntries(const std::vector<Person>& people,

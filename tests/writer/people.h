@@ -34,7 +34,7 @@ bool isCharacterTag(PeopleTag tag);
 // Deterministic rows for a seed.
 std::vector<Person> makePeople(std::size_t count, unsigned seed);
 
-// The table spec; rows come from makeRow (the streaming path) and the spec
+// The table plan; rows come from makeRow (the streaming path) and the plan
 // keeps a reference to people.
 tablewriter::TableSpec peopleTable(const std::vector<Person>& people);
 
