@@ -142,6 +142,7 @@ const std::uint8_t* CdxFile::Page(std::uint32_t offset, const TreeSpec& tree) {
         InHeader(offset)) {
         throw Error(tree.name + ": damaged index (node pointer outside the key pages)");
     }
+    if (const auto kept = interior_.find(offset); kept != interior_.end()) return kept->second.data();
     CachedPage* victim = &cache_[0];
     for (CachedPage& slot : cache_) {
         if (slot.offset == offset) {
@@ -152,6 +153,9 @@ const std::uint8_t* CdxFile::Page(std::uint32_t offset, const TreeSpec& tree) {
     }
     victim->offset = 0;  // stays empty if the read fails
     file_.ReadAt(offset, victim->bytes.data(), kPageSize);
+    if (!ReadNodeHeader(victim->bytes.data()).IsLeaf() && interior_.size() < kMaxInteriorPages) {
+        return interior_.emplace(offset, victim->bytes).first->second.data();
+    }
     victim->offset = offset;
     victim->lastUse = ++useClock_;
     return victim->bytes.data();

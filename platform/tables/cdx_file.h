@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/tables/cdx_node.h"
@@ -79,6 +80,12 @@ private:
     };
     std::array<CachedPage, 16> cache_{};
     std::uint64_t useClock_ = 0;
+
+    // Interior nodes stay once read: every scope seek descends through the
+    // same upper levels, which a cache of a few pages cannot hold once the
+    // tree is deep. Bounded, so that memory does not grow with the index.
+    static constexpr std::size_t kMaxInteriorPages = 128;  // 64 KiB
+    std::unordered_map<std::uint32_t, std::array<std::uint8_t, kPageSize>> interior_;
 };
 
 }  // namespace tables::detail
