@@ -108,7 +108,9 @@ bool TBrisel::Procesa2(const std::string& cDirectorio, const std::string& cDesti
         return false;
     }
 
-    oWnd->SetText("Institucion", TextoVentana("(" + TRIM(ccCveOrg) + ") " + TRIM(ccNomOrg)));
+    std::string cInstitucion = "(";
+    cInstitucion += TRIM(ccCveOrg) + ") " + TRIM(ccNomOrg);
+    oWnd->SetText("Institucion", TextoVentana(cInstitucion));
     oWnd->SetText("Periodo",
                   "Quincena " + STRZERO(Numero(nQna), 2) + " del " + STRZERO(Numero(nAxo), 4));
     const std::int64_t nInicio = XSECONDS(true);
