@@ -92,6 +92,15 @@ void ProgressMeter::SetMeterRange(std::int64_t range) {
     Redraw();
 }
 
-void ProgressMeter::Redraw() { setValue(MeterPercent(value_, range_)); }
+// QProgressBar::setValue repaints at once, a whole repaint pass of the window,
+// whenever the text changes; with updates held off during the call, the new
+// percentage is painted with the window's next pass instead.
+void ProgressMeter::Redraw() {
+    const int percent = MeterPercent(value_, range_);
+    if (percent == value()) return;
+    setUpdatesEnabled(false);
+    setValue(percent);
+    setUpdatesEnabled(true);
+}
 
 }  // namespace window

@@ -53,7 +53,9 @@ private:
 };
 
 // The progress meter: a value and a range kept as given, shown as
-// MeterPercent(value, range) followed by "%", centred in the bar.
+// MeterPercent(value, range) followed by "%", centred in the bar. Its text
+// changes at once; it is painted again only when the percentage changes, and
+// then with the window's next repaint pass, never on the spot.
 class ProgressMeter : public QProgressBar {
     Q_OBJECT
 public:

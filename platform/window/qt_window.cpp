@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "platform/window/qt_controls.h"
+#include "platform/window/qt_pacing.h"
 
 namespace window {
 namespace {
@@ -61,6 +62,11 @@ QLabel* NewLabel(QWidget* parent, const std::string& caption) {
     label->setText(Qs(caption));
     return label;
 }
+
+// A label keeps the size it was defined with, whatever text it takes. Held
+// fixed, a new text spares the window a layout request, an event posted
+// (and the event loop woken) at every change of a status text.
+void FixSize(QLabel* label) { label->setFixedSize(label->size()); }
 
 bool IsPlainEnter(const QKeyEvent* key) {
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -118,6 +124,7 @@ QtWindow::QtWindow(const std::string& name, const std::string& title, int width,
     setAttribute(Qt::WA_DeleteOnClose);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    new RepaintPacer(this, kRepaintInterval);
 }
 
 QtWindow::Entry& QtWindow::Find(std::string_view name) {
@@ -154,12 +161,14 @@ W* QtWindow::Add(std::string_view name, W* widget, int col, int row, int width, 
 void QtWindow::DefineLabel(std::string_view name, int col, int row, const std::string& caption) {
     QLabel* label = NewLabel(this, caption);
     const QSize size = Fitted(label, label->text());
-    Add(name, label, col, row, size.width(), size.height());
+    FixSize(Add(name, label, col, row, size.width(), size.height()));
 }
 
 void QtWindow::DefineLabel(std::string_view name, int col, int row, int width, int height,
                            const std::string& caption, Align align) {
-    Add(name, NewLabel(this, caption), col, row, width, height)->setAlignment(ToQt(align));
+    QLabel* label = Add(name, NewLabel(this, caption), col, row, width, height);
+    label->setAlignment(ToQt(align));
+    FixSize(label);
 }
 
 void QtWindow::DefineTextBox(std::string_view name, int col, int row, int width, int height,

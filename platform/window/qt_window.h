@@ -7,6 +7,9 @@
 // relative to the tab control's top-left corner, belongs to the window (not
 // to the page), and is shown only while its page is in front. The order of
 // definition is the order in which Tab moves the focus among the tab stops.
+//
+// What a control holds (a text, the meter's value) changes at once; the
+// window paints the changes at most every kRepaintInterval (RepaintPacer).
 
 #include <QWidget>
 #include <cstdint>

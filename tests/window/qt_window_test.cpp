@@ -1,6 +1,6 @@
 // The window toolkit over Qt: controls by name, the control kinds that Qt has
 // no exact match for, pages, the Enter binding, pending messages, the held
-// close, message boxes and pickers.
+// close, repaint pacing, message boxes and pickers.
 
 #include "platform/window/qt_window.h"
 
@@ -10,22 +10,28 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "platform/window/qt_controls.h"
 #include "platform/window/qt_dialogs.h"
+#include "platform/window/qt_pacing.h"
 
 namespace {
 
@@ -369,6 +375,125 @@ TEST(QtMessageBoxes, YesNoDefaultsToNoAndInfoShowsOneButton) {
         box->button(QMessageBox::Ok)->click();
     });
     window::MSGINFO("Proceso terminado.");
+}
+
+// Counts the paint events of a widget and keeps what it showed at the last.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* widget, std::function<QString()> state) : state_(std::move(state)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted = state_().toStdString();
+        }
+        return false;
+    }
+    int paints = 0;
+    std::string painted;
+
+private:
+    std::function<QString()> state_;
+};
+
+// What the screen holds of the window (the platform's copy of its backing
+// store) and the window as it renders now, to compare.
+QImage OnScreen(QWidget& w) {
+    return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+QImage Rendered(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+constexpr int kIntervalMs = int(window::kRepaintInterval.count());
+
+// Long enough for the window to have painted whatever it had pending, and
+// for the next change to be let through at once.
+void LetThePainterCatchUp() { QTest::qWait(3 * kIntervalMs); }
+
+// Handles events until what the watch painted last is state (true), or a
+// generous time has passed (false).
+bool PaintedSoon(const PaintWatch& watch, const std::string& state) {
+    return QTest::qWaitFor([&] { return watch.painted == state; }, 20 * kIntervalMs);
+}
+
+TEST_F(QtWindowTest, MeterPaintsLaterAndOnlyWhenItsPercentageChanges) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w_));
+    auto* bar = Get<QProgressBar>("Medidor");
+    PaintWatch meter(bar, [bar] { return bar->text(); });
+    w_->SetRange("Medidor", 1000);
+    w_->SetValue("Medidor", 10);
+    ASSERT_TRUE(PaintedSoon(meter, "1%"));
+    const int shown = meter.paints;
+    for (int value = 11; value < 20; ++value) w_->SetValue("Medidor", value);
+    LetThePainterCatchUp();
+    EXPECT_EQ(meter.paints, shown) << "the same percentage paints nothing";
+    w_->SetValue("Medidor", 500);
+    EXPECT_EQ(bar->text(), "50%") << "the state changes at once";
+    EXPECT_EQ(meter.paints, shown) << "the paint waits for the event loop";
+    EXPECT_TRUE(PaintedSoon(meter, "50%"));
+    EXPECT_EQ(meter.paints, shown + 1);
+}
+
+// A run changes its status text and meter once per employee, far more often
+// than anyone can see. The window paints them at most once per repaint
+// interval, but keeps painting them while the run goes, paints the last
+// state soon after the last change (also while a modal box is open, as when
+// the run ends with its message), and input still takes effect at the next
+// employee.
+TEST_F(QtWindowTest, RunRepaintsAreCoalescedYetTheLastStateIsPainted) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w_));
+    window::QtDialogs dialogs;
+    auto* label = Get<QLabel>("Estado");
+    auto* bar = Get<QProgressBar>("Medidor");
+    QWidget* button = w_->Control("Boton");
+    constexpr int kEmployees = 3000;
+    const auto finalStatePainted = [](const PaintWatch& texts, const PaintWatch& meter) {
+        return PaintedSoon(texts, "Proceso terminado.") && PaintedSoon(meter, "100%");
+    };
+    const struct {
+        const char* when;
+        bool modal;
+    } cases[] = {{"back in the event loop", false}, {"while a modal box is open", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        LetThePainterCatchUp();
+        PaintWatch texts(label, [label] { return label->text(); });
+        PaintWatch meter(bar, [bar] { return bar->text(); });
+        clicks_ = 0;
+        w_->SetRange("Medidor", kEmployees);
+        QElapsedTimer run;
+        run.start();
+        for (int n = 1; n <= kEmployees; ++n) {
+            const qint64 until = run.nsecsElapsed() + 100'000;  // 0.1 ms of work per employee
+            while (run.nsecsElapsed() < until) {
+            }
+            w_->SetText("Estado", std::to_string(n) + " empleados procesados");
+            w_->SetValue("Medidor", n);
+            if (n % 500 == 0) {  // Space pressed and let go on the button: a click
+                for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QCoreApplication::postEvent(button, new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier));
+                }
+            }
+            w_->PROCESSMESSAGES();
+            ASSERT_EQ(clicks_, n / 500) << "employee " << n;
+        }
+        const qint64 elapsedMs = run.elapsed();
+        EXPECT_LE(texts.paints, elapsedMs / kIntervalMs + 2) << elapsedMs << " ms";
+        EXPECT_LE(meter.paints, elapsedMs / kIntervalMs + 2) << elapsedMs << " ms";
+        EXPECT_GE(texts.paints, 3) << "progress shows while the run goes";
+        EXPECT_GE(meter.paints, 3) << "progress shows while the run goes";
+
+        w_->SetText("Estado", "Proceso terminado.");
+        if (c.modal) {
+            bool painted = false;
+            OnNextModal([&](QWidget*) { painted = finalStatePainted(texts, meter); });
+            window::MSGINFO("Proceso terminado.");
+            EXPECT_TRUE(painted);
+        } else {
+            EXPECT_TRUE(finalStatePainted(texts, meter));
+        }
+        EXPECT_TRUE(OnScreen(*w_) == Rendered(*w_)) << "the screen shows the window as it is";
+    }
 }
 
 TEST(QtPickers, SaveFileTakesTheNameAsChosen) {
