@@ -11,89 +11,116 @@ namespace {
 constexpr std::string_view kBlancos = " \t\n\r";        // what the trims and EMPTY drop
 constexpr std::string_view kAntesDeNumero = " \t\n\v\f\r";  // what VAL skips
 
-// The digits of a number's magnitude, rounded to a whole number, and its sign.
-struct Cifras {
-    std::string digitos;
-    bool negativo = false;
-};
-
-// Digits of an integral double of any size; to_chars writes them exactly.
-std::string DigitosDeEnteroFlotante(double entero) {
-    char buffer[std::numeric_limits<double>::max_exponent10 + 2];
-    const auto fin = std::to_chars(buffer, buffer + sizeof buffer, entero, std::chars_format::fixed, 0).ptr;
-    return std::string(buffer, fin);
-}
-
-// The first n digits of a fraction in [0, 1), each the whole part of the
-// remaining fraction times 10 in double precision. Rounding is decided on
+// The digits of a fraction in [0, 1), one at a time: each the whole part of
+// the remaining fraction times 10 in double precision. Rounding is decided on
 // these digits, not on the exact binary value, and amounts depend on that.
-std::string DigitosDeFraccion(double fraccion, int n) {
-    std::string digitos;
-    for (int i = 0; i < n; ++i) {
-        const double producto = fraccion * 10;
-        const double digito = std::floor(producto);
-        digitos += static_cast<char>('0' + static_cast<int>(digito));
-        fraccion = producto - digito;
+class DigitosDeFraccion {
+public:
+    explicit DigitosDeFraccion(double fraccion) : fraccion_(fraccion) {}
+    int Siguiente() {
+        const double producto = fraccion_ * 10;
+        const int digito = static_cast<int>(producto);  // its floor: 0 <= producto <= 10
+        fraccion_ = producto - digito;
+        return digito;
     }
-    return digitos;
-}
+
+private:
+    double fraccion_;
+};
 
 // Whether a magnitude whose whole part has k digits (0 for a whole part of 0)
 // rounds up: from a first fraction digit of 5, or from 4 followed by nines up
 // to fraction digit 16 - k and a digit of 2 or more at 17 - k, which makes a
 // double lying just below a half (1.005 * 100 = 100.49999999999999) count as
-// the half.
+// the half. With k = 16 digit 17 - k is the 4 itself.
 bool RedondeaHaciaArriba(double fraccion, std::size_t k) {
-    const bool casiMedio = k >= 1 && k <= 16;
-    const int n = casiMedio ? static_cast<int>(17 - k) : 1;
-    const std::string d = DigitosDeFraccion(fraccion, n);
-    if (d[0] >= '5') return true;
-    if (!casiMedio || d[0] != '4') return false;
-    const auto medio = std::string_view(d).substr(1, d.size() >= 2 ? d.size() - 2 : 0);
-    return medio.find_first_not_of('9') == std::string_view::npos && d.back() >= '2';
+    DigitosDeFraccion digitos(fraccion);
+    const int primero = digitos.Siguiente();
+    if (primero >= 5) return true;
+    if (k < 1 || k > 16 || primero != 4) return false;
+    const int ultimo = static_cast<int>(17 - k);
+    for (int i = 2; i < ultimo; ++i) {
+        if (digitos.Siguiente() != 9) return false;
+    }
+    return ultimo == 1 || digitos.Siguiente() >= 2;
 }
 
-// Adds 1 to the last digit, carrying to the left; a carry in front of the first digit writes a new 1.
-void SumaUno(std::string& digitos) {
-    for (auto i = digitos.rbegin(); i != digitos.rend(); ++i) {
-        if (*i != '9') {
-            ++*i;
+// The digits of a number's magnitude, rounded to a whole number, and its
+// sign. The buffer holds the digits of any double, with room in front for the
+// carry of the rounding, so that no number text allocates.
+class Cifras {
+public:
+    explicit Cifras(const Numero& x) {
+        if (x.esEntero()) {
+            const std::int64_t n = x.entero();
+            negativo_ = n < 0;
+            // Negated in unsigned arithmetic so that the lowest 64-bit value keeps its digits.
+            Escribe(n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n));
             return;
         }
-        *i = '0';
+        const double v = x.flotante();
+        negativo_ = v < 0;
+        Redondea(std::fabs(v));
     }
-    digitos.insert(digitos.begin(), '1');
-}
+    std::string_view Digitos() const { return {buffer_ + inicio_, fin_ - inicio_}; }
+    bool Negativo() const { return negativo_; }
 
-std::string DigitosRedondeados(double magnitud) {
-    const double entero = std::floor(magnitud);
-    std::string digitos = DigitosDeEnteroFlotante(entero);
-    if (RedondeaHaciaArriba(magnitud - entero, entero == 0 ? 0 : digitos.size())) SumaUno(digitos);
-    return digitos;
-}
-
-Cifras CifrasDe(const Numero& x) {
-    if (x.esEntero()) {
-        const std::int64_t n = x.entero();
-        // Negated in unsigned arithmetic so that the lowest 64-bit value keeps its digits.
-        const std::uint64_t magnitud = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-        return {std::to_string(magnitud), n < 0};
+private:
+    void Escribe(std::uint64_t entero) {
+        const char* fin = std::to_chars(buffer_ + inicio_, buffer_ + sizeof buffer_, entero).ptr;
+        fin_ = static_cast<std::size_t>(fin - buffer_);
     }
-    const double v = x.flotante();
-    return {DigitosRedondeados(std::fabs(v)), v < 0};
-}
+    // Whole doubles below 2^64 convert exactly to 64 bits, whose digits are
+    // cheaper to write; larger ones are written exactly by to_chars.
+    void EscribeEnteroFlotante(double entero) {
+        if (entero < 0x1p64) return Escribe(static_cast<std::uint64_t>(entero));
+        const char* fin =
+            std::to_chars(buffer_ + inicio_, buffer_ + sizeof buffer_, entero, std::chars_format::fixed, 0).ptr;
+        fin_ = static_cast<std::size_t>(fin - buffer_);
+    }
+    void Redondea(double magnitud) {
+        // Below 2^52 the floor is the truncation to 64 bits; from there on every double is whole.
+        const double entero = magnitud < 0x1p52 ? static_cast<double>(static_cast<std::uint64_t>(magnitud)) : magnitud;
+        EscribeEnteroFlotante(entero);
+        if (RedondeaHaciaArriba(magnitud - entero, entero == 0 ? 0 : fin_ - inicio_)) SumaUno();
+    }
+    // Adds 1 to the last digit, carrying to the left; a carry in front of the first digit writes a new 1.
+    void SumaUno() {
+        for (std::size_t i = fin_; i > inicio_; --i) {
+            if (buffer_[i - 1] != '9') {
+                ++buffer_[i - 1];
+                return;
+            }
+            buffer_[i - 1] = '0';
+        }
+        buffer_[--inicio_] = '1';
+    }
 
-// The number right-aligned in w positions behind blanks, "-" just before the
-// first digit of a negative number that does not round to 0; w asterisks when
-// it needs more than w positions. Infinities and NaN never fit.
-std::string TextoNumerico(const Numero& x, int w) {
-    if (w < 1) return {};
-    const std::string asteriscos(static_cast<std::size_t>(w), '*');
-    if (!x.esEntero() && !std::isfinite(x.flotante())) return asteriscos;
-    const Cifras c = CifrasDe(x);
-    const std::string texto = c.negativo && c.digitos != "0" ? "-" + c.digitos : c.digitos;
-    if (texto.size() > asteriscos.size()) return asteriscos;
-    return std::string(asteriscos.size() - texto.size(), ' ') + texto;
+    char buffer_[std::numeric_limits<double>::max_exponent10 + 3];
+    std::size_t inicio_ = 1;  // buffer_[0] is the room for the carry
+    std::size_t fin_ = 1;
+    bool negativo_ = false;
+};
+
+// The number right-aligned in destino behind blanks, "-" just before the
+// first digit of a negative number that does not round to 0; asterisks when
+// it needs more positions than destino has. Infinities and NaN never fit.
+void TextoNumerico(std::span<char> destino, const Numero& x) {
+    if (!x.esEntero() && !std::isfinite(x.flotante())) {
+        std::fill(destino.begin(), destino.end(), '*');
+        return;
+    }
+    const Cifras c(x);
+    const std::string_view digitos = c.Digitos();
+    const std::size_t signo = c.Negativo() && digitos != "0" ? 1 : 0;
+    if (digitos.size() + signo > destino.size()) {
+        std::fill(destino.begin(), destino.end(), '*');
+        return;
+    }
+    const auto primero = destino.end() - static_cast<std::ptrdiff_t>(digitos.size());
+    std::fill(destino.begin(), primero - static_cast<std::ptrdiff_t>(signo), ' ');
+    if (signo) primero[-1] = '-';
+    std::copy(digitos.begin(), digitos.end(), primero);
 }
 
 // What a "," of the picture becomes, given the count text written so far.
@@ -135,6 +162,12 @@ private:
 
 bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 
+// LTRIM drops leading blanks and line breaks (TRIM only trailing blanks).
+std::string_view LTrimVista(std::string_view t) {
+    const auto primero = t.find_first_not_of(kBlancos);
+    return primero == std::string_view::npos ? std::string_view() : t.substr(primero);
+}
+
 std::size_t ATamano(long n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 
 // Whether a * b fits 64 bits; each bound is divided by a factor so that nothing overflows.
@@ -164,20 +197,25 @@ bool operator==(const Numero& a, const Numero& b) {
 }
 
 std::string STRZERO(const Numero& x, int w) {
-    std::string t = TextoNumerico(x, w);
-    const auto menos = t.find('-');
-    if (menos != std::string::npos) t[menos] = ' ';
-    for (char& c : t) {
-        if (c != ' ') break;
-        c = '0';
-    }
-    if (menos != std::string::npos) t[0] = '-';
+    std::string t(ATamano(w), ' ');
+    STRZEROEn(t, x);
     return t;
 }
 
+void STRZEROEn(std::span<char> destino, const Numero& x) {
+    TextoNumerico(destino, x);
+    const auto menos = std::find(destino.begin(), destino.end(), '-');
+    if (menos != destino.end()) *menos = ' ';
+    for (char& c : destino) {
+        if (c != ' ') break;
+        c = '0';
+    }
+    if (menos != destino.end()) destino[0] = '-';
+}
+
 std::string TRANSFORM(const Numero& n, std::string_view picture) {
-    const auto ancho = std::count(picture.begin(), picture.end(), '#');
-    const std::string texto = TextoNumerico(n, static_cast<int>(ancho));
+    std::string texto(static_cast<std::size_t>(std::count(picture.begin(), picture.end(), '#')), ' ');
+    TextoNumerico(texto, n);
     std::string r;
     std::size_t siguiente = 0;
     for (const char p : picture) {
@@ -235,17 +273,18 @@ std::string PADC(std::string_view t, long n) {
 
 std::string SPACE(long n) { return std::string(ATamano(n), ' '); }
 
-std::string TRIM(std::string_view t) {
+std::string TRIM(std::string_view t) { return std::string(TRIMVista(t)); }
+
+std::string_view TRIMVista(std::string_view t) {
     const auto ultimo = t.find_last_not_of(' ');
-    return ultimo == std::string_view::npos ? std::string() : std::string(t.substr(0, ultimo + 1));
+    return ultimo == std::string_view::npos ? std::string_view() : t.substr(0, ultimo + 1);
 }
 
-std::string LTRIM(std::string_view t) {
-    const auto primero = t.find_first_not_of(kBlancos);
-    return primero == std::string_view::npos ? std::string() : std::string(t.substr(primero));
-}
+std::string LTRIM(std::string_view t) { return std::string(LTrimVista(t)); }
 
-std::string ALLTRIM(std::string_view t) { return LTRIM(TRIM(t)); }
+std::string ALLTRIM(std::string_view t) { return std::string(ALLTRIMVista(t)); }
+
+std::string_view ALLTRIMVista(std::string_view t) { return LTrimVista(TRIMVista(t)); }
 
 std::string STRTRAN(std::string_view t, std::string_view search, std::string_view replacement) {
     if (search.empty()) return std::string(t);

@@ -41,6 +41,9 @@ bool operator==(const Numero& a, const Numero& b);
 
 // Zero-padded number of width w (1 to 10), or w asterisks when it does not fit.
 std::string STRZERO(const Numero& x, int w);
+// STRZERO(x, destino.size()) written into destino, without allocating: the
+// payroll records write one number per record.
+void STRZEROEn(std::span<char> destino, const Numero& x);
 // Count text with the picture "###,###": exactly 7 characters.
 std::string TRANSFORM(const Numero& n, std::string_view picture);
 // The number at the start of a text, 0 when there is none.
@@ -51,8 +54,12 @@ std::string PADL(std::string_view t, long n, char fill);
 std::string PADC(std::string_view t, long n);
 std::string SPACE(long n);
 std::string TRIM(std::string_view t);
+// The part of t that TRIM keeps, without a copy.
+std::string_view TRIMVista(std::string_view t);
 std::string LTRIM(std::string_view t);
 std::string ALLTRIM(std::string_view t);
+// The part of t that ALLTRIM keeps, without a copy.
+std::string_view ALLTRIMVista(std::string_view t);
 std::string STRTRAN(std::string_view t, std::string_view search, std::string_view replacement);
 bool EMPTY(std::string_view t);
 std::string LEFT(std::string_view t, long n);

@@ -40,17 +40,22 @@ std::string Cuenta(std::int64_t n, const std::string& palabras) {
 // scope whose own RFC is the employee's gets Registro03. The scope admits
 // every key that begins with the scope key, so a blank RFC, or one that is
 // the beginning of another employee's, would otherwise take in amounts of
-// other employees.
+// other employees. The RFC and the concept are character fields (AbreModulo
+// checks their types), whose value is their stored bytes: they are read
+// without building a value, and cConcepto keeps its storage from record to
+// record.
 void Importes(TBrisel& o, tables::WorkArea& historia, const std::string& cLlaveRfc,
               const std::string& cRfc, int nConcepto, int nImporte, int nRfc) {
     historia.ORDSCOPE(0, cLlaveRfc);
     historia.ORDSCOPE(1, cLlaveRfc);
+    std::string cConcepto;
     for (historia.DBGOTOP(); !historia.Eof(); historia.DBSKIP()) {
-        if (!IgualExacto(ALLTRIM(historia.FieldGet(nRfc).text), cRfc)) continue;
+        if (!IgualExacto(ALLTRIMVista(historia.FieldBytes(nRfc)), cRfc)) continue;
         const tables::Value importe = historia.FieldGet(nImporte);
         const Numero nMonto = importe.kind == tables::Value::Kind::Float ? Numero(importe.floating)
                                                                          : Numero(importe.integer);
-        o.Registro03(historia.FieldGet(nConcepto).text, nMonto);
+        cConcepto.assign(historia.FieldBytes(nConcepto));
+        o.Registro03(cConcepto, nMonto);
     }
 }
 
@@ -141,14 +146,17 @@ bool TBrisel::Procesa2(const std::string& cDirectorio, const std::string& cDesti
     const int nRfcEmpleado = qvhisemp.FieldPos("CCRFCEMP");
 
     std::int64_t nProcesados = 0;
+    // The employee's RFC (a character field, read as its bytes) and scope key
+    // keep their storage from one employee to the next.
+    std::string cRfc, cLlaveRfc;
     // A close of the window that arrived while "Detener" was being shown is a
     // stop request that this reset must not lose.
     lCancelar = oWnd->Closing();
     qvhisemp.DBGOTOP();
     while (!qvhisemp.Eof() && !lCancelar && lEscrito) {
         lEscrito = files::FWRITE(nHdl, oRegistros.TextoEmpleado(qvhisemp));
-        const std::string cRfc = ALLTRIM(qvhisemp.FieldGet(nRfcEmpleado).text);
-        const std::string cLlaveRfc = cLlave + cRfc;
+        cRfc.assign(ALLTRIMVista(qvhisemp.FieldBytes(nRfcEmpleado)));
+        cLlaveRfc.assign(cLlave).append(cRfc);
         Importes(*this, qvhising, cLlaveRfc, cRfc, ingresos.concepto, ingresos.importe, ingresos.rfc);
         Importes(*this, qvhisded, cLlaveRfc, cRfc, deducciones.concepto, deducciones.importe,
                  deducciones.rfc);

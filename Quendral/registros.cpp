@@ -1,5 +1,6 @@
 #include "Quendral/registros.h"
 
+#include <algorithm>
 #include <span>
 
 #include "Quendral/TBrisel.h"
@@ -11,69 +12,172 @@ namespace {
 
 constexpr std::string_view kFinRegistro = "\r\n";
 
-// Fills the content to its 700 characters and ends the line.
-std::string Cierra(std::string cContenido) {
-    std::string cRegistro = PADR(cContenido, kLargoRegistro);
-    cRegistro += kFinRegistro;
-    return cRegistro;
-}
-
 // Thirteen characters when the RFC has them before its trailing blanks (a
 // leading blank counts); otherwise the ten-character root.
-std::string RfcRegistro(const std::string& cRfc) {
-    return TRIM(cRfc).size() == 13 ? cRfc : LEFT(cRfc, 10);
+std::string_view RfcRegistro(std::string_view cRfc) {
+    return TRIMVista(cRfc).size() == 13 ? cRfc : cRfc.substr(0, 10);
 }
 
-Numero NumeroEstado(const std::string& cCveEdo) {
+Numero NumeroEstado(std::string_view cCveEdo) {
     const ListaEstados& aEstados = EstadosRegistro();
     return Numero(ASCAN(std::span<const std::string>(aEstados), cCveEdo));
 }
 
-std::string SinPuntos(std::string_view cTexto) { return STRTRAN(cTexto, ".", ""); }
-
-std::string CategoriaRegistro(const std::string& cCategoria) {
-    return SinPuntos(STRTRAN(cCategoria, " ", ""));
-}
-
 // Employee record fields 27 and 35, both exact comparisons of the full value.
-Numero PrimerCodigoBase(const std::string& cBaseSn) { return IgualExacto(cBaseSn, "0") ? 1 : 2; }
-Numero SegundoCodigoBase(const std::string& cBaseSn) { return IgualExacto(cBaseSn, "S") ? 0 : 1; }
+Numero PrimerCodigoBase(std::string_view cBaseSn) { return IgualExacto(cBaseSn, "0") ? 1 : 2; }
+Numero SegundoCodigoBase(std::string_view cBaseSn) { return IgualExacto(cBaseSn, "S") ? 0 : 1; }
 
-// Fields 1 to 13: who the employee is.
-std::string DatosPersonales(const Empleado& e) {
-    return "02" + PADR(e.CCCVECUR, 18) + PADR(RfcRegistro(e.CCRFCEMP), 13) +
-           STRZERO(VAL(e.CCCVEEMP), 8) + PADR(SinPuntos(e.CCAPEPAT), 50) +
-           PADR(SinPuntos(e.CCAPEMAT), 50) + PADR(SinPuntos(e.CCNOMBRE), 50) +
-           DTOS(e.CDFECNAC) + STRZERO(NumeroEstado(e.CCCVEEDO), 2) + PADR("MEX", 3) +
-           PADR(e.CCCVESEX, 1);
+// Fields 1 to 13: who the employee is. Names lose their periods.
+void DatosPersonales(Renglon& r, const Empleado& e) {
+    r.Texto("02");
+    r.Padr(e.CCCVECUR, 18);
+    r.Padr(RfcRegistro(e.CCRFCEMP), 13);
+    r.StrZero(VAL(e.CCCVEEMP), 8);
+    for (const std::string* nombre : {&e.CCAPEPAT, &e.CCAPEMAT, &e.CCNOMBRE}) r.PadrSin(*nombre, ".", 50);
+    r.Dtos(e.CDFECNAC);
+    r.StrZero(NumeroEstado(e.CCCVEEDO), 2);
+    r.Padr("MEX", 3);
+    r.Padr(e.CCCVESEX, 1);
 }
 
 // Fields 12 to 26: civil state, entry date, address and residence.
-std::string DatosDomicilio(const Empleado& e, const Residencia& r) {
+void DatosDomicilio(Renglon& r, const Empleado& e, const Residencia& res) {
     const Domicilio& d = DomicilioPorOmision();
-    return STRZERO(r.EDOCIV, 1) + DTOS(e.CDFECING) + PADR(d.CALLE, 65) + PADR(d.NUM_EXT, 65) +
-           PADR(d.NUM_INT, 10) + PADR(d.COLONIA, 65) + PADL(r.MUNRES, 5, '0') +
-           PADL(r.CODPOS, 5, '0') + PADR(r.EDORES, 2) + "MEX" + SPACE(3) + SPACE(13) +
-           PADR("5", 3) + PADR("5", 13) + PADC(r.EMAIL, 40);
+    r.StrZero(res.EDOCIV, 1);
+    r.Dtos(e.CDFECING);
+    r.Padr(d.CALLE, 65);
+    r.Padr(d.NUM_EXT, 65);
+    r.Padr(d.NUM_INT, 10);
+    r.Padr(d.COLONIA, 65);
+    r.Padl(res.MUNRES, 5, '0');
+    r.Padl(res.CODPOS, 5, '0');
+    r.Padr(res.EDORES, 2);
+    r.Texto("MEX");
+    r.Blancos(3 + 13);
+    r.Padr("5", 3);
+    r.Padr("5", 13);
+    r.Padc(res.EMAIL, 40);
 }
 
-// Fields 27 to 37: the employment data.
-std::string DatosLaborales(const Empleado& e, const Residencia& r) {
-    return STRZERO(PrimerCodigoBase(e.CCBASESN), 2) + SPACE(8) + SPACE(8) +
-           PADR(CategoriaRegistro(e.CCCATEMP), 15) + STRZERO(1, 4) + PADR("1", 1) +
-           STRZERO(0, 9) + STRZERO(r.CVEGEM, 10) + STRZERO(SegundoCodigoBase(e.CCBASESN), 2) +
-           " " + SPACE(3);
+// Fields 27 to 37: the employment data. The category loses its blanks and periods.
+void DatosLaborales(Renglon& r, const Empleado& e, const Residencia& res) {
+    r.StrZero(PrimerCodigoBase(e.CCBASESN), 2);
+    r.Blancos(8 + 8);
+    r.PadrSin(e.CCCATEMP, " .", 15);
+    r.StrZero(1, 4);
+    r.Padr("1", 1);
+    r.StrZero(0, 9);
+    r.StrZero(res.CVEGEM, 10);
+    r.StrZero(SegundoCodigoBase(e.CCBASESN), 2);
+    r.Blancos(1 + 3);
+}
+
+const std::string& Registro01En(Renglon& r, std::string_view cClave, const platform::Date& dFecha) {
+    r.Inicia();
+    r.Texto("01010117");
+    r.Texto(cClave);
+    r.Texto("03");
+    r.Texto("0000001");
+    r.Dtos(dFecha);
+    return r.Termina();
+}
+
+const std::string& Registro02En(Renglon& r, const Empleado& e, const Residencia& res) {
+    r.Inicia();
+    DatosPersonales(r, e);
+    DatosDomicilio(r, e, res);
+    DatosLaborales(r, e, res);
+    return r.Termina();
+}
+
+const std::string& Registro03En(Renglon& r, std::string_view cCveCur, std::string_view cConcepto,
+                                const Numero& nImporte) {
+    r.Inicia();
+    r.Texto("03");
+    r.Padr(cCveCur, 18);
+    r.Padr(cConcepto, 4);
+    r.StrZero(Producto(nImporte, 100), 8);
+    return r.Termina();
 }
 
 int Posicion(const tables::WorkArea& area, std::string_view cCampo) {
     return area.FieldPos(cCampo);
 }
 
-std::string Texto(const tables::WorkArea& area, int nPos) { return area.FieldGet(nPos).text; }
+// QVHISEMP's texts are character fields (AbreModulo checks their types),
+// whose value is their stored bytes: read without building a value.
+void Texto(const tables::WorkArea& area, int nPos, std::string& destino) {
+    destino.assign(area.FieldBytes(nPos));
+}
 
 platform::Date Fecha(const tables::WorkArea& area, int nPos) { return area.FieldGet(nPos).date; }
 
 }  // namespace
+
+Renglon::Renglon() : bytes_(kLargoRegistro, ' ') { bytes_ += kFinRegistro; }
+
+std::span<char> Renglon::Espacio(std::size_t n) {
+    const std::size_t cabe = std::min(n, kLargoRegistro - fin_);
+    const std::span<char> espacio(bytes_.data() + fin_, cabe);
+    fin_ += cabe;
+    return espacio;
+}
+
+void Renglon::Texto(std::string_view t) { Padr(t, t.size()); }
+
+void Renglon::Relleno(std::size_t n, char c) {
+    const std::span<char> espacio = Espacio(n);
+    std::fill(espacio.begin(), espacio.end(), c);
+}
+
+void Renglon::Padr(std::string_view t, std::size_t ancho) {
+    const std::span<char> espacio = Espacio(ancho);
+    const std::size_t n = std::min(t.size(), espacio.size());
+    std::copy_n(t.begin(), n, espacio.begin());
+    std::fill(espacio.begin() + static_cast<std::ptrdiff_t>(n), espacio.end(), ' ');
+}
+
+void Renglon::Padl(std::string_view t, std::size_t ancho, char relleno) {
+    const std::string_view parte = t.substr(0, ancho);
+    Relleno(ancho - parte.size(), relleno);
+    Texto(parte);
+}
+
+void Renglon::Padc(std::string_view t, std::size_t ancho) {
+    const std::string_view parte = t.substr(0, ancho);
+    const std::size_t delante = (ancho - parte.size()) / 2;
+    Blancos(delante);
+    Padr(parte, ancho - delante);
+}
+
+void Renglon::PadrSin(std::string_view t, std::string_view quitar, std::size_t ancho) {
+    const std::span<char> espacio = Espacio(ancho);
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < t.size() && n < espacio.size(); ++i) {
+        if (std::find(quitar.begin(), quitar.end(), t[i]) == quitar.end()) espacio[n++] = t[i];
+    }
+    std::fill(espacio.begin() + static_cast<std::ptrdiff_t>(n), espacio.end(), ' ');
+}
+
+void Renglon::StrZero(const Numero& x, int ancho) {
+    const std::size_t n = ancho > 0 ? static_cast<std::size_t>(ancho) : 0;
+    if (fin_ + n > kLargoRegistro) return Texto(STRZERO(x, ancho));  // cut at position 700
+    STRZEROEn(Espacio(n), x);
+}
+
+void Renglon::Dtos(const platform::Date& d) {
+    if (d.empty()) return Blancos(8);
+    StrZero(d.year, 4);
+    StrZero(d.month, 2);
+    StrZero(d.day, 2);
+}
+
+const std::string& Renglon::Termina() {
+    if (previo_ > fin_) std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(fin_),
+                                  bytes_.begin() + static_cast<std::ptrdiff_t>(previo_), ' ');
+    previo_ = fin_;
+    return bytes_;
+}
 
 const ListaEstados& EstadosRegistro() {
     static const ListaEstados aEstados = {
@@ -93,18 +197,19 @@ Residencia ValoresResidencia(const std::string& ccCveMun, const std::string& ccC
 }
 
 std::string Registro01Texto(std::string_view cClave, const platform::Date& dFecha) {
-    return Cierra("01010117" + std::string(cClave) + "03" + "0000001" + DTOS(dFecha));
+    Renglon r;
+    return Registro01En(r, cClave, dFecha);
 }
 
 std::string Registro02Texto(const Empleado& empleado, const Residencia& residencia) {
-    return Cierra(DatosPersonales(empleado) + DatosDomicilio(empleado, residencia) +
-                  DatosLaborales(empleado, residencia));
+    Renglon r;
+    return Registro02En(r, empleado, residencia);
 }
 
 std::string Registro03Texto(std::string_view cCveCur, std::string_view cConcepto,
                             const Numero& nImporte) {
-    return Cierra("03" + PADR(cCveCur, 18) + PADR(cConcepto, 4) +
-                  STRZERO(Producto(nImporte, 100), 8));
+    Renglon r;
+    return Registro03En(r, cCveCur, cConcepto, nImporte);
 }
 
 void RegistrosCorrida::Preparar(const tables::WorkArea& qvhisemp, const Residencia& residencia) {
@@ -115,25 +220,33 @@ void RegistrosCorrida::Preparar(const tables::WorkArea& qvhisemp, const Residenc
                       Posicion(qvhisemp, "CCCVEEDO"), Posicion(qvhisemp, "CCCATEMP"),
                       Posicion(qvhisemp, "CCBASESN"), Posicion(qvhisemp, "CDFECING")};
     residencia_ = residencia;
-    ccCveCur_.clear();
+    empleado_ = Empleado{};
 }
 
-Empleado RegistrosCorrida::Leer(const tables::WorkArea& a) const {
-    return Empleado{Texto(a, pos_.cveCur), Texto(a, pos_.rfcEmp), Texto(a, pos_.cveEmp),
-                    Texto(a, pos_.apePat), Texto(a, pos_.apeMat), Texto(a, pos_.nombre),
-                    Fecha(a, pos_.fecNac), Texto(a, pos_.cveSex), Texto(a, pos_.cveEdo),
-                    Texto(a, pos_.catEmp), Texto(a, pos_.baseSn), Fecha(a, pos_.fecIng)};
+// Fields in the order the record lists them, as the engine reads them.
+void RegistrosCorrida::Leer(const tables::WorkArea& a) {
+    Empleado& e = empleado_;
+    Texto(a, pos_.cveCur, e.CCCVECUR);
+    Texto(a, pos_.rfcEmp, e.CCRFCEMP);
+    Texto(a, pos_.cveEmp, e.CCCVEEMP);
+    Texto(a, pos_.apePat, e.CCAPEPAT);
+    Texto(a, pos_.apeMat, e.CCAPEMAT);
+    Texto(a, pos_.nombre, e.CCNOMBRE);
+    e.CDFECNAC = Fecha(a, pos_.fecNac);
+    Texto(a, pos_.cveSex, e.CCCVESEX);
+    Texto(a, pos_.cveEdo, e.CCCVEEDO);
+    Texto(a, pos_.catEmp, e.CCCATEMP);
+    Texto(a, pos_.baseSn, e.CCBASESN);
+    e.CDFECING = Fecha(a, pos_.fecIng);
 }
 
-std::string RegistrosCorrida::TextoEmpleado(const tables::WorkArea& qvhisemp) {
-    const Empleado empleado = Leer(qvhisemp);
-    ccCveCur_ = empleado.CCCVECUR;
-    return Registro02Texto(empleado, residencia_);
+const std::string& RegistrosCorrida::TextoEmpleado(const tables::WorkArea& qvhisemp) {
+    Leer(qvhisemp);
+    return Registro02En(registro02_, empleado_, residencia_);
 }
 
-std::string RegistrosCorrida::TextoImporte(std::string_view cConcepto,
-                                           const Numero& nImporte) const {
-    return Registro03Texto(ccCveCur_, cConcepto, nImporte);
+const std::string& RegistrosCorrida::TextoImporte(std::string_view cConcepto, const Numero& nImporte) {
+    return Registro03En(registro03_, empleado_.CCCVECUR, cConcepto, nImporte);
 }
 
 // The test is on the amount as passed, before any rounding: 0.004 writes a

@@ -11,10 +11,13 @@
 //
 // The builders take explicit inputs and return the whole 702 bytes, ready for
 // one files::FWRITE. During a run, RegistrosCorrida (held by TBrisel as
-// oRegistros) reads QVHISEMP through field positions looked up once per run
-// and remembers the person key that the amount records of the employee carry.
+// oRegistros) reads QVHISEMP through field positions looked up once per run,
+// remembers the person key that the amount records of the employee carry, and
+// builds every record in a buffer of its own kind kept for the whole run, so
+// that the records of a run allocate nothing.
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -73,6 +76,38 @@ struct Empleado {
     platform::Date CDFECING;
 };
 
+// One record built in place in a buffer kept from record to record: the
+// content is written from position 1 and cut at position 700, the positions
+// after it are blanks, CR LF follow. Each write is the text rule it is named
+// after, appended to the content.
+class Renglon {
+public:
+    Renglon();
+    // Starts a new content at position 1.
+    void Inicia() { fin_ = 0; }
+    void Texto(std::string_view t);
+    void Relleno(std::size_t n, char c);
+    void Blancos(std::size_t n) { Relleno(n, ' '); }
+    void Padr(std::string_view t, std::size_t ancho);
+    void Padl(std::string_view t, std::size_t ancho, char relleno);
+    void Padc(std::string_view t, std::size_t ancho);
+    // PADR of t once every character of quitar is taken out of it (STRTRAN
+    // of each to "").
+    void PadrSin(std::string_view t, std::string_view quitar, std::size_t ancho);
+    void StrZero(const Numero& x, int ancho);
+    void Dtos(const platform::Date& d);
+    // The 702 bytes of the record, valid until the next Inicia.
+    const std::string& Termina();
+
+private:
+    // Where the next n content bytes go, fewer where position 700 cuts them.
+    std::span<char> Espacio(std::size_t n);
+
+    std::string bytes_;
+    std::size_t fin_ = 0;     // content written since Inicia
+    std::size_t previo_ = 0;  // content of the record before: blanked again by Termina
+};
+
 // Record 01: cClave is the seven-digit institution key, dFecha the file date.
 std::string Registro01Texto(std::string_view cClave, const platform::Date& dFecha);
 // Record 02 of one employee.
@@ -90,13 +125,14 @@ public:
     void Preparar(const tables::WorkArea& qvhisemp, const Residencia& residencia);
     // Record 02 of QVHISEMP's current record; its person key becomes the one
     // of the following amount records (QVHISEMP stays on the employee while
-    // they are written).
-    std::string TextoEmpleado(const tables::WorkArea& qvhisemp);
-    // Record 03 of the employee whose record 02 was built last.
-    std::string TextoImporte(std::string_view cConcepto, const Numero& nImporte) const;
+    // they are written). Valid until the next record 02.
+    const std::string& TextoEmpleado(const tables::WorkArea& qvhisemp);
+    // Record 03 of the employee whose record 02 was built last. Valid until
+    // the next record 03.
+    const std::string& TextoImporte(std::string_view cConcepto, const Numero& nImporte);
 
 private:
-    Empleado Leer(const tables::WorkArea& qvhisemp) const;
+    void Leer(const tables::WorkArea& qvhisemp);
 
     struct Posiciones {
         int cveCur = 0, rfcEmp = 0, cveEmp = 0, apePat = 0, apeMat = 0, nombre = 0;
@@ -104,7 +140,11 @@ private:
     };
     Posiciones pos_;
     Residencia residencia_;
-    std::string ccCveCur_;
+    // The employee of the last record 02; its texts keep their storage from
+    // one employee to the next.
+    Empleado empleado_;
+    Renglon registro02_;
+    Renglon registro03_;
 };
 
 }  // namespace quendral

@@ -44,7 +44,8 @@ std::string TagName(const std::uint8_t* key) {
 }  // namespace
 
 CdxFile::CdxFile(const std::string& path, const DbfTable& table, bool readOnly)
-    : file_(NativeFile::Open(path, readOnly)) {
+    : file_(NativeFile::Open(path, readOnly)),
+      interior_(kKeptInteriorPages, PageCount()) {
     tagList_.name = path + " tag list";
     ReadIndexHeader();
     std::vector<std::pair<std::string, std::uint32_t>> list = ReadTagList();
@@ -142,23 +143,23 @@ const std::uint8_t* CdxFile::Page(std::uint32_t offset, const TreeSpec& tree) {
         InHeader(offset)) {
         throw Error(tree.name + ": damaged index (node pointer outside the key pages)");
     }
-    if (const auto kept = interior_.find(offset); kept != interior_.end()) return kept->second.data();
-    CachedPage* victim = &cache_[0];
-    for (CachedPage& slot : cache_) {
-        if (slot.offset == offset) {
-            slot.lastUse = ++useClock_;
-            return slot.bytes.data();
+    if (const std::uint8_t* kept = interior_.Find(offset)) return kept;
+    std::size_t victim = 0;
+    for (std::size_t slot = 0; slot < kCachedPages; ++slot) {
+        if (cachedOffsets_[slot] == offset) {
+            cachedUses_[slot] = ++useClock_;
+            return cached_[slot].data();
         }
-        if (slot.lastUse < victim->lastUse) victim = &slot;
+        if (cachedUses_[slot] < cachedUses_[victim]) victim = slot;
     }
-    victim->offset = 0;  // stays empty if the read fails
-    file_.ReadAt(offset, victim->bytes.data(), kPageSize);
-    if (!ReadNodeHeader(victim->bytes.data()).IsLeaf() && interior_.size() < kMaxInteriorPages) {
-        return interior_.emplace(offset, victim->bytes).first->second.data();
+    cachedOffsets_[victim] = 0;  // stays empty if the read fails
+    file_.ReadAt(offset, cached_[victim].data(), kPageSize);
+    if (!ReadNodeHeader(cached_[victim].data()).IsLeaf()) {
+        if (const std::uint8_t* kept = interior_.Keep(offset, cached_[victim])) return kept;
     }
-    victim->offset = offset;
-    victim->lastUse = ++useClock_;
-    return victim->bytes.data();
+    cachedOffsets_[victim] = offset;
+    cachedUses_[victim] = ++useClock_;
+    return cached_[victim].data();
 }
 
 }  // namespace tables::detail

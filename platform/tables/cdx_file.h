@@ -20,10 +20,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/tables/cdx_node.h"
+#include "platform/tables/kept_pages.h"
 #include "platform/tables/native_file.h"
 
 namespace tables::detail {
@@ -72,20 +72,22 @@ private:
     std::vector<std::uint32_t> headerPages_;  // sorted
 
     // A few recently read pages: a scope seek reads one node per level, and
-    // a walk reads each leaf once.
-    struct CachedPage {
-        std::uint32_t offset = 0;  // 0: empty (no node lives there)
-        std::uint64_t lastUse = 0;
-        std::array<std::uint8_t, kPageSize> bytes{};
-    };
-    std::array<CachedPage, 16> cache_{};
+    // a walk reads each leaf once. The offsets are kept apart from the bytes
+    // so that a lookup reads one cache line.
+    static constexpr std::size_t kCachedPages = 16;
+    std::array<std::uint32_t, kCachedPages> cachedOffsets_{};  // 0: empty (no node lives there)
+    std::array<std::uint64_t, kCachedPages> cachedUses_{};
+    std::array<PageBytes, kCachedPages> cached_{};
     std::uint64_t useClock_ = 0;
 
-    // Interior nodes stay once read: every scope seek descends through the
-    // same upper levels, which a cache of a few pages cannot hold once the
-    // tree is deep. Bounded, so that memory does not grow with the index.
-    static constexpr std::size_t kMaxInteriorPages = 128;  // 64 KiB
-    std::unordered_map<std::uint32_t, std::array<std::uint8_t, kPageSize>> interior_;
+    // Interior nodes stay once read, up to a bound: scope seeks in another
+    // order than the tag's (the employees by name, their amounts by RFC) land
+    // anywhere in the tree, so each would read a node of every level between
+    // the root and the leaves again. The bound holds every interior node of a
+    // history tag of about 100,000 employees with 15 amounts each. Leaves are
+    // not kept: they are most of the file, and memory must not grow with it.
+    static constexpr std::size_t kKeptInteriorPages = 2048;  // 1 MiB
+    KeptPages interior_;
 };
 
 }  // namespace tables::detail

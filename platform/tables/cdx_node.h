@@ -31,6 +31,7 @@
 // The parameters change from node to node; the masks are derived from the
 // bit counts. In the tag list the "record number" is a tag header offset.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -65,22 +66,55 @@ struct TreeSpec {
     std::uint32_t maxValue = 0;  // largest valid record number (or header offset)
 };
 
-// A leaf with its keys written out in full.
-struct Leaf {
-    std::uint32_t offset = kNoNode;
-    NodeHeader header;
-    int count = 0;
-    std::vector<std::uint8_t> keys;     // count * keyLength bytes
-    std::vector<std::uint32_t> values;  // record numbers
+// Leaf keys are written out in blocks of this many bytes, which may write up
+// to kKeyBlock - 1 bytes past the part they write; the buffers they read and
+// write have that much room to spare.
+constexpr int kKeyBlock = 16;
 
+// A leaf as a cursor reads it: every entry checked and its record number read
+// when the leaf is decoded, its keys written out in full only up to the one
+// the cursor goes to. A seek stops at the first key it wants, and writing out
+// every key of a leaf on every seek cost more than the rest of the seek.
+class Leaf {
+public:
     // Sized once for the tree, so that decoding never allocates.
-    explicit Leaf(int keyLength);
-};
+    explicit Leaf(const TreeSpec& tree);
 
-// Decodes the leaf page at offset into leaf; raises Error when the node is not
-// a leaf, its entry layout is impossible, its key bytes overlap its entries,
-// or a record number lies outside 1..tree.maxValue.
-void DecodeLeaf(const std::uint8_t* page, std::uint32_t offset, const TreeSpec& tree, Leaf& leaf);
+    // Decodes the leaf page at offset; raises Error when the node is not a
+    // leaf, its entry layout is impossible, its key bytes overlap its entries,
+    // or a record number lies outside 1..tree.maxValue. A leaf that fails
+    // holds no node afterwards.
+    void Decode(const std::uint8_t* page, std::uint32_t offset, const TreeSpec& tree);
+    // Writes out the keys up to key i (0 <= i < Count()).
+    void WriteOutTo(int i);
+
+    std::uint32_t Offset() const { return offset_; }
+    const NodeHeader& Header() const { return header_; }
+    int Count() const { return count_; }
+    // Key i, once written out (keyLength bytes).
+    const std::uint8_t* Key(int i) const { return keys_.data() + static_cast<std::size_t>(i) * keyLength_; }
+    std::uint32_t Value(int i) const { return values_[static_cast<std::size_t>(i)]; }
+
+private:
+    // Where an entry's stored key bytes lie in the page, how many bytes it
+    // shares with the key before it, and how many fill bytes end it.
+    struct Entry {
+        std::uint16_t at = 0;
+        std::uint8_t dup = 0;
+        std::uint8_t trail = 0;
+    };
+
+    int keyLength_;
+    std::uint8_t fill_;
+    std::uint32_t offset_ = kNoNode;
+    NodeHeader header_;
+    int count_ = 0;
+    int written_ = 0;  // keys written out
+    std::array<std::uint8_t, kPageSize + kKeyBlock> page_{};  // the node, for the keys not written out yet
+    std::vector<Entry> entries_;
+    std::vector<std::uint8_t> keys_;      // count * keyLength bytes
+    std::vector<std::uint32_t> values_;   // record numbers
+};
 
 // Raises Error unless header describes an interior node of a key tree.
 void CheckInterior(const NodeHeader& header, const TreeSpec& tree);

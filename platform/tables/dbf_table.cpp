@@ -24,7 +24,6 @@ constexpr int kFlagsAt = 18;
 constexpr std::uint8_t kDescriptorEnd = 0x0D;
 
 constexpr std::uint8_t kTableHasMemo = 0x02;
-constexpr std::size_t kGroupBytes = 8192;
 
 // Version bytes of the tables this engine reads: dBase III / FoxPro without
 // memo, Visual FoxPro (0x30-0x32) and FoxPro 2.x with an .fpt memo (0xF5).
@@ -64,7 +63,7 @@ DbfTable::DbfTable(const std::string& base, bool readOnly)
     ReadHeader();
     BuildBlankRecord();
     if (NeedsMemo()) memo_ = std::make_unique<FptMemo>(files::ResolveNoCase(base + ".fpt"), readOnly);
-    groupRecords_ = static_cast<std::uint32_t>(std::max<std::size_t>(1, kGroupBytes / recordLength_));
+    readAheadRecords_ = static_cast<std::uint32_t>(std::max<std::size_t>(1, kReadAheadBytes / recordLength_));
 }
 
 void DbfTable::Damaged(const char* why) const {
@@ -146,26 +145,65 @@ bool DbfTable::NeedsMemo() const {
 const std::uint8_t* DbfTable::Record(std::uint32_t recno) {
     if (recno == 0 || recno > recordCount_) throw Error(file_.Path() + ": record number out of range");
     const std::uint32_t index = recno - 1;
-    const RecordGroup& group = Group(index / groupRecords_);
-    return group.bytes.data() + std::size_t{index % groupRecords_} * recordLength_;
+    const Window* window = Holding(index);
+    if (window == nullptr) {
+        const bool inSequence = index == lastIndex_ + 1;
+        window = &Read(index, inSequence ? std::min(readAheadRecords_, recordCount_ - index) : 1);
+    }
+    lastIndex_ = index;
+    return window->bytes.data() + std::size_t{index - window->first} * recordLength_;
 }
 
-const DbfTable::RecordGroup& DbfTable::Group(std::uint32_t number) {
-    RecordGroup* victim = &groups_[0];
-    for (RecordGroup& g : groups_) {
-        if (g.number == number) {
-            g.lastUse = ++useClock_;
-            return g;
+void DbfTable::ReadAhead(std::uint32_t first, std::uint32_t last) {
+    if (first == 0 || first > last || last > recordCount_) return;
+    if (std::size_t{last - first + 1} * recordLength_ > kReadAheadBytes) return;
+    if (Holding(first - 1) != nullptr && Holding(last - 1) != nullptr) return;
+    Read(first - 1, last - first + 1);
+}
+
+void DbfTable::ReadDeletionMarks() {
+    constexpr std::size_t kChunkBytes = 256 * 1024;  // freed once the marks are read
+    const auto chunkRecords = static_cast<std::uint32_t>(std::max<std::size_t>(1, kChunkBytes / recordLength_));
+    std::vector<std::uint8_t> chunk(std::size_t{chunkRecords} * recordLength_);
+    deletionMarks_.assign(recordCount_, false);
+    for (std::uint32_t first = 0; first < recordCount_;) {
+        const std::uint32_t count = std::min(chunkRecords, recordCount_ - first);
+        file_.ReadAt(headerLength_ + std::uint64_t{first} * recordLength_, chunk.data(),
+                     std::size_t{count} * recordLength_);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            deletionMarks_[first + i] = chunk[std::size_t{i} * recordLength_] == kDeletedMark;
         }
-        if (g.lastUse < victim->lastUse) victim = &g;
+        first += count;
     }
-    const std::uint32_t first = number * groupRecords_;  // from 0
-    const std::uint32_t count = std::min(groupRecords_, recordCount_ - first);
-    victim->number = kNoGroup;  // stays empty if the read fails
-    victim->bytes.resize(std::size_t{groupRecords_} * recordLength_);
-    file_.ReadAt(headerLength_ + std::uint64_t{first} * recordLength_, victim->bytes.data(),
-                 std::size_t{count} * recordLength_);
-    victim->number = number;
+    marksHeld_ = true;
+}
+
+void DbfTable::ForgetDeletionMarks() {
+    marksHeld_ = false;
+    deletionMarks_ = {};
+}
+
+DbfTable::Window* DbfTable::Holding(std::uint32_t index) {
+    for (Window& w : windows_) {
+        if (index - w.first < w.count) {  // unsigned: also false below first
+            w.lastUse = ++useClock_;
+            return &w;
+        }
+    }
+    return nullptr;
+}
+
+const DbfTable::Window& DbfTable::Read(std::uint32_t first, std::uint32_t count) {
+    Window* victim = &windows_[0];
+    for (Window& w : windows_) {
+        if (w.lastUse < victim->lastUse) victim = &w;
+    }
+    victim->count = 0;  // stays empty if the read fails
+    const std::size_t bytes = std::size_t{count} * recordLength_;
+    if (victim->bytes.size() < bytes) victim->bytes.resize(bytes);
+    file_.ReadAt(headerLength_ + std::uint64_t{first} * recordLength_, victim->bytes.data(), bytes);
+    victim->first = first;
+    victim->count = count;
     victim->lastUse = ++useClock_;
     return *victim;
 }

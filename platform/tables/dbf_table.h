@@ -40,6 +40,9 @@ struct RawField {
     int flags = 0;
 };
 
+// First byte of a deleted record.
+constexpr std::uint8_t kDeletedMark = '*';
+
 struct FieldDesc {
     FieldInfo info;
     std::uint32_t offset = 0;  // inside the record; the deletion flag is byte 0
@@ -58,6 +61,20 @@ public:
 
     // Record recno (1..RecordCount()); the bytes stay valid until the next call.
     const std::uint8_t* Record(std::uint32_t recno);
+    // The deletion mark of every record, read in large sequential reads:
+    // while the marks are held, MarkedDeleted answers without reading records.
+    void ReadDeletionMarks();
+    void ForgetDeletionMarks();
+    bool HoldsDeletionMarks() const { return marksHeld_; }
+    // Whether record recno (1..RecordCount()) is deleted, by the marks held.
+    bool MarkedDeleted(std::uint32_t recno) const { return deletionMarks_[recno - 1]; }
+
+    // Whether record recno is held, so that Record reads nothing.
+    bool Holds(std::uint32_t recno) { return recno >= 1 && Holding(recno - 1) != nullptr; }
+    // Reads records first..last (recnos) with one system call when they span
+    // at most kReadAheadBytes and are not held already, so that visiting them
+    // reads nothing more; other ranges are left to Record.
+    void ReadAhead(std::uint32_t first, std::uint32_t last);
     // The record past the last one: every field blank.
     const std::uint8_t* BlankRecord() const { return blank_.data(); }
 
@@ -82,19 +99,27 @@ private:
     std::vector<std::uint8_t> blank_;
     std::unique_ptr<FptMemo> memo_;
 
-    // A few groups of consecutive records, each read with one system call:
-    // walks in record order, and walks in key order over records stored near
-    // each other, read many records per call.
-    struct RecordGroup {
-        std::uint32_t number = kNoGroup;
+    // A few windows of consecutive records, each read with one system call.
+    // A record met out of sequence is read alone (walks in key order visit
+    // records anywhere in the file); a record right after the one read before
+    // starts a window of kReadAheadBytes (walks in record order); ReadAhead
+    // reads the records of a scope together.
+    struct Window {
+        std::uint32_t first = 0;  // record index, from 0
+        std::uint32_t count = 0;  // 0: empty
         std::uint64_t lastUse = 0;
         std::vector<std::uint8_t> bytes;
     };
-    static constexpr std::uint32_t kNoGroup = 0xFFFFFFFF;
-    const RecordGroup& Group(std::uint32_t number);
+    static constexpr std::size_t kReadAheadBytes = 32 * 1024;
+    Window* Holding(std::uint32_t index);
+    const Window& Read(std::uint32_t first, std::uint32_t count);
 
-    std::uint32_t groupRecords_ = 1;  // records per group
-    std::array<RecordGroup, 8> groups_;
+    bool marksHeld_ = false;
+    std::vector<bool> deletionMarks_;  // one per record while held
+
+    std::uint32_t readAheadRecords_ = 1;
+    std::uint32_t lastIndex_ = 0xFFFFFFFF;  // index of the record given last
+    std::array<Window, 8> windows_;
     std::uint64_t useClock_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/tables/tag_cursor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -22,13 +23,21 @@ int ComparePrefix(const std::uint8_t* key, std::string_view prefix) {
 }  // namespace
 
 TagCursor::TagCursor(CdxFile& file, TreeSpec tree)
-    : file_(file), tree_(std::move(tree)), leaf_(tree_.keyLength) {}
-
-const std::uint8_t* TagCursor::Key() const {
-    return leaf_.keys.data() + static_cast<std::size_t>(index_) * tree_.keyLength;
-}
+    : file_(file), tree_(std::move(tree)), leaf_(tree_) {}
 
 int TagCursor::Compare(std::string_view prefix) const { return ComparePrefix(Key(), prefix); }
+
+std::pair<std::uint32_t, std::uint32_t> TagCursor::RecordsUpTo(std::string_view bound) {
+    std::uint32_t low = 0, high = 0;
+    if (index_ < 0) return {low, high};
+    for (int i = index_; i < leaf_.Count(); ++i) {
+        leaf_.WriteOutTo(i);
+        if (ComparePrefix(leaf_.Key(i), bound) > 0) break;
+        low = low == 0 ? leaf_.Value(i) : std::min(low, leaf_.Value(i));
+        high = std::max(high, leaf_.Value(i));
+    }
+    return {low, high};
+}
 
 int TagCursor::Choose(const std::uint8_t* page, int count, Pick pick, std::string_view prefix) const {
     switch (pick) {
@@ -70,41 +79,43 @@ std::uint32_t TagCursor::Descend(Pick pick, std::string_view prefix) {
     }
 }
 
+// The leaf the cursor already holds is not decoded again: a seek often lands
+// on the leaf where the walk before it ended.
 void TagCursor::Load(std::uint32_t offset) {
     index_ = -1;
     if (++loads_ > file_.PageCount()) Damaged(tree_, "sibling chain loops");
-    DecodeLeaf(file_.Page(offset, tree_), offset, tree_, leaf_);
+    if (offset != leaf_.Offset()) leaf_.Decode(file_.Page(offset, tree_), offset, tree_);
+}
+
+bool TagCursor::StandOn(int i) {
+    leaf_.WriteOutTo(i);
+    index_ = i;
+    return true;
 }
 
 bool TagCursor::StepRight() {
     for (;;) {
-        const std::uint32_t right = leaf_.header.right;
+        const std::uint32_t right = leaf_.Header().right;
         if (right == kNoNode) {
             index_ = -1;
             return false;
         }
-        if (right == leaf_.offset) Damaged(tree_, "sibling pointer to itself");
+        if (right == leaf_.Offset()) Damaged(tree_, "sibling pointer to itself");
         Load(right);
-        if (leaf_.count > 0) {
-            index_ = 0;
-            return true;
-        }
+        if (leaf_.Count() > 0) return StandOn(0);
     }
 }
 
 bool TagCursor::StepLeft() {
     for (;;) {
-        const std::uint32_t left = leaf_.header.left;
+        const std::uint32_t left = leaf_.Header().left;
         if (left == kNoNode) {
             index_ = -1;
             return false;
         }
-        if (left == leaf_.offset) Damaged(tree_, "sibling pointer to itself");
+        if (left == leaf_.Offset()) Damaged(tree_, "sibling pointer to itself");
         Load(left);
-        if (leaf_.count > 0) {
-            index_ = leaf_.count - 1;
-            return true;
-        }
+        if (leaf_.Count() > 0) return StandOn(leaf_.Count() - 1);
     }
 }
 
@@ -112,9 +123,8 @@ bool TagCursor::First() { return Seek(Pick::First, {}); }
 
 bool TagCursor::Last() {
     Load(Descend(Pick::Last, {}));
-    if (leaf_.count == 0) return StepLeft();
-    index_ = leaf_.count - 1;
-    return true;
+    if (leaf_.Count() == 0) return StepLeft();
+    return StandOn(leaf_.Count() - 1);
 }
 
 bool TagCursor::SeekAtLeast(std::string_view prefix) { return Seek(Pick::AtLeast, prefix); }
@@ -124,8 +134,8 @@ bool TagCursor::Seek(Pick pick, std::string_view prefix) {
     const std::uint32_t leaf = Descend(pick, prefix);
     if (leaf == kNoNode) return false;
     Load(leaf);
-    for (int i = 0; i < leaf_.count; ++i) {
-        index_ = i;
+    for (int i = 0; i < leaf_.Count(); ++i) {
+        StandOn(i);
         const int c = Compare(prefix);
         if (pick == Pick::Above ? c > 0 : c >= 0) return true;
     }
@@ -141,10 +151,7 @@ void TagCursor::CountStep() {
 bool TagCursor::Next() {
     if (index_ < 0) return false;
     CountStep();
-    if (index_ + 1 < leaf_.count) {
-        ++index_;
-        return true;
-    }
+    if (index_ + 1 < leaf_.Count()) return StandOn(index_ + 1);
     return StepRight();
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/cdx_node.h"
@@ -29,10 +30,14 @@ public:
     bool SeekAbove(std::string_view prefix);
 
     bool Valid() const { return index_ >= 0; }
-    const std::uint8_t* Key() const;
-    std::uint32_t Value() const { return leaf_.values[index_]; }
+    const std::uint8_t* Key() const { return leaf_.Key(index_); }
+    std::uint32_t Value() const { return leaf_.Value(index_); }
     // memcmp of the current key's leading bytes with prefix.
     int Compare(std::string_view prefix) const;
+    // Lowest and highest record number of the keys from the current one to
+    // the last of its leaf whose leading bytes do not compare above bound;
+    // {0, 0} when there are none. The cursor stays where it is.
+    std::pair<std::uint32_t, std::uint32_t> RecordsUpTo(std::string_view bound);
     const TreeSpec& Tree() const { return tree_; }
 
 private:
@@ -41,6 +46,8 @@ private:
     int Choose(const std::uint8_t* page, int count, Pick pick, std::string_view prefix) const;
     bool Seek(Pick pick, std::string_view prefix);
     void Load(std::uint32_t offset);
+    // Stands on key i of the leaf, written out; always true.
+    bool StandOn(int i);
     bool StepRight();
     bool StepLeft();
     void CountStep();
@@ -48,7 +55,7 @@ private:
     CdxFile& file_;
     TreeSpec tree_;
     Leaf leaf_;
-    int index_ = -1;          // -1: on no key
+    int index_ = -1;          // -1: on no key; keys up to it are written out
     std::uint32_t loads_ = 0;  // leaves read since the last descent
     std::uint32_t steps_ = 0;  // keys stepped over since the last descent
 };

@@ -10,8 +10,23 @@
 namespace tables::detail {
 namespace {
 
-constexpr std::uint8_t kDeletedMark = '*';
 constexpr char kNullMarker = '\x80';
+
+// The table's deletion marks, when wanted, held for the life of the object.
+class DeletionMarksHeld {
+public:
+    DeletionMarksHeld(DbfTable& table, bool wanted) : table_(wanted ? &table : nullptr) {
+        if (table_ != nullptr) table_->ReadDeletionMarks();
+    }
+    ~DeletionMarksHeld() {
+        if (table_ != nullptr) table_->ForgetDeletionMarks();
+    }
+    DeletionMarksHeld(const DeletionMarksHeld&) = delete;
+    DeletionMarksHeld& operator=(const DeletionMarksHeld&) = delete;
+
+private:
+    DbfTable* table_;
+};
 
 }  // namespace
 
@@ -136,6 +151,16 @@ bool Area::StartOfScope() {
     return c.SeekAbove(*HighBound()) ? c.Prev() : c.Last();
 }
 
+// The records of a scope usually lie together in the table (one employee's
+// amounts): when a key's record is not held, the records of it and the
+// following keys of the scope in the cursor's leaf are read with one system
+// call instead of one or more each.
+void Area::ReadScopeAhead() {
+    if (Controlling().tag->descending || !HighBound()) return;
+    const auto [first, last] = cursor_->RecordsUpTo(*HighBound());
+    table_.ReadAhead(first, last);
+}
+
 bool Area::StartOfOrder() { return Controlling().tag->descending ? cursor_->Last() : cursor_->First(); }
 
 bool Area::Step() { return Controlling().tag->descending ? cursor_->Prev() : cursor_->Next(); }
@@ -180,14 +205,32 @@ void Area::SettleInOrder(bool onKey) {
     for (; onKey; onKey = Step()) {
         if (PastEnd()) break;
         if (BeforeStart()) continue;
-        const std::uint8_t* record = table_.Record(cursor_->Value());
-        if (Visible(record)) {
-            SetRecord(cursor_->Value(), record);
+        if (Settle(cursor_->Value())) {
             synced_ = true;
             return;
         }
     }
     SetEof();
+}
+
+// Makes record recno current when it is visible. With the deletion marks
+// held its bytes are read only when a field is.
+bool Area::Settle(std::uint32_t recno) {
+    if (table_.HoldsDeletionMarks()) {
+        if (deletedHidden_ && table_.MarkedDeleted(recno)) return false;
+        SetRecord(recno, nullptr);
+        return true;
+    }
+    if (!table_.Holds(recno)) ReadScopeAhead();
+    const std::uint8_t* record = table_.Record(recno);
+    if (!Visible(record)) return false;
+    SetRecord(recno, record);
+    return true;
+}
+
+const std::uint8_t* Area::CurrentRecord() const {
+    if (record_ == nullptr) record_ = table_.Record(recno_);
+    return record_;
 }
 
 // Finds the current record in the controlling order by walking it: needed
@@ -211,9 +254,22 @@ void Area::DBSKIP() {
     SettleInOrder(Step());
 }
 
-bool Area::DELETED() const { return !eof_ && record_[0] == kDeletedMark; }
+bool Area::DELETED() const { return !eof_ && CurrentRecord()[0] == kDeletedMark; }
 
+// An order without a FOR clause or uniqueness holds a key for every record;
+// a scope of no text admits every key.
+bool Area::WalksEveryRecord() const {
+    if (order_ < 0) return false;
+    const Order& o = Controlling();
+    const auto admitsAll = [](const std::optional<std::string>& scope) { return !scope || scope->empty(); };
+    return admitsAll(o.top) && admitsAll(o.bottom) && o.tag->forExpr.empty() && !o.tag->Unique();
+}
+
+// A walk of every record in key order with deleted records hidden would read
+// each record on its own; the deletion marks are read instead, in large
+// sequential reads, and a record is read only when the block reads a field.
 void Area::DBEVAL(const std::function<void()>& block) {
+    const DeletionMarksHeld marks(table_, deletedHidden_ && WalksEveryRecord());
     for (DBGOTOP(); !eof_; DBSKIP()) block();
 }
 
@@ -242,11 +298,11 @@ const FieldDesc& Area::Field(int pos) const {
     return fields[static_cast<std::size_t>(pos - 1)];
 }
 
-Value Area::FieldGet(int pos) const { return DecodeField(Field(pos), record_, table_.Memo()); }
+Value Area::FieldGet(int pos) const { return DecodeField(Field(pos), CurrentRecord(), table_.Memo()); }
 
 std::string_view Area::FieldBytes(int pos) const {
     const FieldDesc& f = Field(pos);
-    return {reinterpret_cast<const char*>(record_ + f.offset), static_cast<std::size_t>(f.info.length)};
+    return {reinterpret_cast<const char*>(CurrentRecord() + f.offset), static_cast<std::size_t>(f.info.length)};
 }
 
 }  // namespace tables::detail

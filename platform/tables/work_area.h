@@ -68,6 +68,7 @@ private:
     const std::optional<std::string>& HighBound() const;
 
     bool StartOfScope();
+    void ReadScopeAhead();
     bool StartOfOrder();
     bool Step();
     bool PastEnd() const;
@@ -76,6 +77,9 @@ private:
     void SettleInOrder(bool onKey);
     void SettleInRecordOrder(std::uint32_t from);
     bool Visible(const std::uint8_t* record) const;
+    bool Settle(std::uint32_t recno);
+    bool WalksEveryRecord() const;
+    const std::uint8_t* CurrentRecord() const;
     void SetRecord(std::uint32_t recno, const std::uint8_t* record);
     void SetEof();
     const FieldDesc& Field(int pos) const;
@@ -83,7 +87,9 @@ private:
     std::string alias_;
     bool readOnly_;
     const bool& deletedHidden_;
-    DbfTable table_;
+    // Mutable for its record windows, which are a cache: reading a field of a
+    // record not read yet reads it.
+    mutable DbfTable table_;
     std::vector<std::unique_ptr<CdxFile>> indexes_;
     bool structural_ = false;  // indexes_[0] was attached with the table
     std::vector<Order> orders_;
@@ -93,7 +99,7 @@ private:
 
     std::uint32_t recno_ = 0;
     bool eof_ = true;
-    const std::uint8_t* record_ = nullptr;
+    mutable const std::uint8_t* record_ = nullptr;  // nullptr: not read yet (see CurrentRecord)
 };
 
 }  // namespace tables::detail

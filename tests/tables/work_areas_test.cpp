@@ -1,5 +1,6 @@
 // Work areas, aliases, exclusive use, orders and field values.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,41 @@ TEST_F(WorkAreas, ValuesFollowTheFieldType) {
     EXPECT_EQ(memo.Field("CNVAL").integer, 1);
     const std::string text = memo.Field("MMTEXT").text;
     EXPECT_EQ(text.substr(0, 12), "Texto 1 \xF1. T");
+}
+
+// Number texts as writers leave them in N and F fields with decimals: the
+// value is the number at the start of the trimmed text, a comma standing for
+// the point, and 0 when there is none.
+TEST_F(WorkAreas, NumberTextsReadAsTheNumberTheyBeginWith) {
+    struct Case {
+        const char* text;  // the 12 bytes of the field
+        double value;
+    };
+    const Case cases[] = {
+        {"      -29.25", -29.25},      {"       +1,25", 1.25},  {"          1.", 1.0},
+        {"          .5", 0.5},         {"  -.5       ", -0.5},  {"123456789.01", 123456789.01},
+        {"         0.1", 0.1},         {"         1e3", 1000.0}, {"       1.2.3", 1.2},
+        {"        12-3", 12.0},        {"       1,5,0", 1.5},   {"         +-5", -5.0},
+        {"            ", 0.0},         {"         abc", 0.0},   {"  99999999.9", 99999999.9},
+        {"       -0.00", -0.0},
+    };
+    // FLOATTAB record 1: CFAMOUNT (F) at byte 5 of the record, CNAMOUNT (N) at byte 17.
+    constexpr std::size_t kRecord1 = 130;
+    const std::string path = Copy("FLOATTAB");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::uint8_t> bytes = ReadBytes(path + ".dbf");
+        for (const std::size_t at : {kRecord1 + 5, kRecord1 + 17}) std::copy(c.text, c.text + 12, bytes.begin() + at);
+        WriteBytes(path + ".dbf", bytes);
+        db_.DBUSEAREA(true, path);
+        for (const char* field : {"CFAMOUNT", "CNAMOUNT"}) {
+            const tables::Value v = db_.Current().Field(field);
+            EXPECT_EQ(v.kind, tables::Value::Kind::Float) << field;
+            EXPECT_EQ(v.floating, c.value) << field;
+            EXPECT_EQ(std::signbit(v.floating), std::signbit(c.value)) << field;
+        }
+        db_.DBCLOSEAREA();
+    }
 }
 
 TEST_F(WorkAreas, PastTheLastRecordEveryFieldIsBlank) {
