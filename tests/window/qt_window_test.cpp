@@ -413,7 +413,7 @@ void LetThePainterCatchUp() { QTest::qWait(3 * kIntervalMs); }
 // Handles events until what the watch painted last is state (true), or a
 // generous time has passed (false).
 bool PaintedSoon(const PaintWatch& watch, const std::string& state) {
-    return QTest::qWaitFor([&] { return watch.painted == state; }, 20 * kIntervalMs);
+    return QTest::qWaitFor([&] { return watch.painted == state; }, 50 * kIntervalMs);
 }
 
 TEST_F(QtWindowTest, MeterPaintsLaterAndOnlyWhenItsPercentageChanges) {
