@@ -260,6 +260,13 @@ TEST(Registro01, HeaderRecord) {
     }
 }
 
+// The content stops at position 700 whatever its fields hold; CR LF stay.
+TEST(Registro01, ContentIsCutAtPosition700) {
+    const std::string r = quendral::Registro01Texto(std::string(800, '7'), {2010, 1, 5});
+    EsRegistroCompleto(r);
+    EXPECT_EQ(En(r, 1, 700), "01010117" + std::string(692, '7'));
+}
+
 TEST(Registro03, AmountInCents) {
     struct Caso {
         Numero importe;
