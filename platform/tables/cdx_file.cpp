@@ -45,7 +45,8 @@ std::string TagName(const std::uint8_t* key) {
 
 CdxFile::CdxFile(const std::string& path, const DbfTable& table, bool readOnly)
     : file_(NativeFile::Open(path, readOnly)),
-      interior_(kKeptInteriorPages, PageCount()) {
+      interior_(kKeptInteriorPages, PageCount()),
+      leaves_(kKeptLeafPages, PageCount()) {
     tagList_.name = path + " tag list";
     ReadIndexHeader();
     std::vector<std::pair<std::string, std::uint32_t>> list = ReadTagList();
@@ -143,7 +144,34 @@ const std::uint8_t* CdxFile::Page(std::uint32_t offset, const TreeSpec& tree) {
         InHeader(offset)) {
         throw Error(tree.name + ": damaged index (node pointer outside the key pages)");
     }
+    if (const std::uint8_t* kept = Kept(offset)) return kept;
+    if (!leaves_.Full()) return ReadRun(offset);
+    return ReadAlone(offset);
+}
+
+const std::uint8_t* CdxFile::Kept(std::uint32_t offset) const {
     if (const std::uint8_t* kept = interior_.Find(offset)) return kept;
+    return leaves_.Find(offset);
+}
+
+// Keeps every page of the run that is not kept yet, not a tag header, and
+// whose kind has room; pages that hold no node are kept as leaves and fail
+// where they are used. Gives the page at offset, kept or in the run.
+const std::uint8_t* CdxFile::ReadRun(std::uint32_t offset) {
+    const std::size_t pages = std::min<std::uint64_t>(kRunPages, (file_.Size() - offset) / kPageSize);
+    file_.ReadAt(offset, run_.data(), pages * kPageSize);
+    for (std::size_t i = 0; i < pages; ++i) {
+        const std::uint32_t at = offset + static_cast<std::uint32_t>(i * kPageSize);
+        const std::uint8_t* bytes = run_.data() + i * kPageSize;
+        if (InHeader(at) || Kept(at) != nullptr) continue;
+        const NodeHeader header = ReadNodeHeader(bytes);
+        (header.IsLeaf() || header.attributes > 3 ? leaves_ : interior_).Keep(at, bytes);
+    }
+    if (const std::uint8_t* kept = Kept(offset)) return kept;
+    return run_.data();
+}
+
+const std::uint8_t* CdxFile::ReadAlone(std::uint32_t offset) {
     std::size_t victim = 0;
     for (std::size_t slot = 0; slot < kCachedPages; ++slot) {
         if (cachedOffsets_[slot] == offset) {
@@ -155,7 +183,7 @@ const std::uint8_t* CdxFile::Page(std::uint32_t offset, const TreeSpec& tree) {
     cachedOffsets_[victim] = 0;  // stays empty if the read fails
     file_.ReadAt(offset, cached_[victim].data(), kPageSize);
     if (!ReadNodeHeader(cached_[victim].data()).IsLeaf()) {
-        if (const std::uint8_t* kept = interior_.Keep(offset, cached_[victim])) return kept;
+        if (const std::uint8_t* kept = interior_.Keep(offset, cached_[victim].data())) return kept;
     }
     cachedOffsets_[victim] = offset;
     cachedUses_[victim] = ++useClock_;

@@ -71,8 +71,8 @@ private:
     std::vector<TagHeader> tags_;
     std::vector<std::uint32_t> headerPages_;  // sorted
 
-    // A few recently read pages: a scope seek reads one node per level, and
-    // a walk reads each leaf once. The offsets are kept apart from the bytes
+    // A few recently read pages, once the pages kept are at their bound: a
+    // scope seek reads one node per level, and a walk reads each leaf once. The offsets are kept apart from the bytes
     // so that a lookup reads one cache line.
     static constexpr std::size_t kCachedPages = 16;
     std::array<std::uint32_t, kCachedPages> cachedOffsets_{};  // 0: empty (no node lives there)
@@ -80,14 +80,27 @@ private:
     std::array<PageBytes, kCachedPages> cached_{};
     std::uint64_t useClock_ = 0;
 
-    // Interior nodes stay once read, up to a bound: scope seeks in another
+    // Pages stay once read, up to a bound for each kind of node, so that
+    // memory stays bounded however large the file is. Scope seeks in another
     // order than the tag's (the employees by name, their amounts by RFC) land
-    // anywhere in the tree, so each would read a node of every level between
-    // the root and the leaves again. The bound holds every interior node of a
-    // history tag of about 100,000 employees with 15 amounts each. Leaves are
-    // not kept: they are most of the file, and memory must not grow with it.
+    // anywhere in the tree: each would read a node of every level between the
+    // root and the leaves again, and a leaf that neighbours the last one
+    // read. The interior bound holds every interior node of a history tag of
+    // about 100,000 employees with 15 amounts each; interior nodes have their
+    // own bound so that leaves, which are most of the file, never crowd
+    // them out.
     static constexpr std::size_t kKeptInteriorPages = 2048;  // 1 MiB
+    static constexpr std::size_t kKeptLeafPages = 2048;      // 1 MiB
     KeptPages interior_;
+    KeptPages leaves_;
+    // While leaves can still be kept, a page not kept is read together with
+    // the pages that follow it, which a writer lays out in key order: one
+    // system call then brings the leaves that the next seeks land on.
+    static constexpr std::size_t kRunPages = 8;
+    std::array<std::uint8_t, kRunPages * kPageSize> run_{};
+    const std::uint8_t* Kept(std::uint32_t offset) const;
+    const std::uint8_t* ReadRun(std::uint32_t offset);
+    const std::uint8_t* ReadAlone(std::uint32_t offset);
 };
 
 }  // namespace tables::detail

@@ -161,9 +161,16 @@ void DbfTable::ReadAhead(std::uint32_t first, std::uint32_t last) {
     Read(first - 1, last - first + 1);
 }
 
+std::uint32_t DbfTable::MarkChunkRecords() const {
+    return static_cast<std::uint32_t>(std::max<std::size_t>(1, kMarkChunkBytes / recordLength_));
+}
+
+std::uint32_t DbfTable::DeletionMarkReads() const {
+    return (recordCount_ + MarkChunkRecords() - 1) / MarkChunkRecords();
+}
+
 void DbfTable::ReadDeletionMarks() {
-    constexpr std::size_t kChunkBytes = 256 * 1024;  // freed once the marks are read
-    const auto chunkRecords = static_cast<std::uint32_t>(std::max<std::size_t>(1, kChunkBytes / recordLength_));
+    const std::uint32_t chunkRecords = MarkChunkRecords();
     std::vector<std::uint8_t> chunk(std::size_t{chunkRecords} * recordLength_);
     deletionMarks_.assign(recordCount_, false);
     for (std::uint32_t first = 0; first < recordCount_;) {

@@ -64,6 +64,8 @@ public:
     // The deletion mark of every record, read in large sequential reads:
     // while the marks are held, MarkedDeleted answers without reading records.
     void ReadDeletionMarks();
+    // How many reads ReadDeletionMarks takes.
+    std::uint32_t DeletionMarkReads() const;
     void ForgetDeletionMarks();
     bool HoldsDeletionMarks() const { return marksHeld_; }
     // Whether record recno (1..RecordCount()) is deleted, by the marks held.
@@ -114,6 +116,9 @@ private:
     Window* Holding(std::uint32_t index);
     const Window& Read(std::uint32_t first, std::uint32_t count);
 
+    // Deletion marks are read in chunks of this many bytes, freed once read.
+    static constexpr std::size_t kMarkChunkBytes = 256 * 1024;
+    std::uint32_t MarkChunkRecords() const;
     bool marksHeld_ = false;
     std::vector<bool> deletionMarks_;  // one per record while held
 

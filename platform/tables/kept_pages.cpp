@@ -25,12 +25,13 @@ const std::uint8_t* KeptPages::Find(std::uint32_t offset) const {
     }
 }
 
-const std::uint8_t* KeptPages::Keep(std::uint32_t offset, const PageBytes& bytes) {
-    if (pages_.size() >= bound_) return nullptr;
+const std::uint8_t* KeptPages::Keep(std::uint32_t offset, const std::uint8_t* bytes) {
+    if (Full()) return nullptr;
     const std::size_t mask = slotOffsets_.size() - 1;
     std::size_t slot = FirstSlot(offset);
     while (slotOffsets_[slot] != 0) slot = (slot + 1) & mask;
-    pages_.push_back(bytes);
+    pages_.emplace_back();
+    std::copy_n(bytes, kPageSize, pages_.back().begin());
     slotOffsets_[slot] = offset;
     slotPages_[slot] = static_cast<std::uint32_t>(pages_.size() - 1);
     return pages_.back().data();

@@ -21,10 +21,11 @@ public:
 
     // The kept copy of the page at offset (never 0), nullptr when not kept.
     const std::uint8_t* Find(std::uint32_t offset) const;
-    // Keeps a copy of the page at offset while fewer than the bound are kept;
-    // gives the copy, or nullptr once the bound is reached. A copy stays
-    // valid until the next Keep.
-    const std::uint8_t* Keep(std::uint32_t offset, const PageBytes& bytes);
+    // Keeps a copy of the kPageSize bytes of the page at offset (not kept
+    // yet) while fewer than the bound are kept; gives the copy, or nullptr
+    // once the bound is reached. A copy stays valid until the next Keep.
+    const std::uint8_t* Keep(std::uint32_t offset, const std::uint8_t* bytes);
+    bool Full() const { return pages_.size() >= bound_; }
 
 private:
     // Open addressing over at least twice the slots the kept pages need:

@@ -12,15 +12,11 @@ namespace {
 
 constexpr char kNullMarker = '\x80';
 
-// The table's deletion marks, when wanted, held for the life of the object.
+// The table's deletion marks, held for the life of the object.
 class DeletionMarksHeld {
 public:
-    DeletionMarksHeld(DbfTable& table, bool wanted) : table_(wanted ? &table : nullptr) {
-        if (table_ != nullptr) table_->ReadDeletionMarks();
-    }
-    ~DeletionMarksHeld() {
-        if (table_ != nullptr) table_->ForgetDeletionMarks();
-    }
+    explicit DeletionMarksHeld(DbfTable& table) : table_(&table) { table_->ReadDeletionMarks(); }
+    ~DeletionMarksHeld() { table_->ForgetDeletionMarks(); }
     DeletionMarksHeld(const DeletionMarksHeld&) = delete;
     DeletionMarksHeld& operator=(const DeletionMarksHeld&) = delete;
 
@@ -265,12 +261,24 @@ bool Area::WalksEveryRecord() const {
     return admitsAll(o.top) && admitsAll(o.bottom) && o.tag->forExpr.empty() && !o.tag->Unique();
 }
 
-// A walk of every record in key order with deleted records hidden would read
-// each record on its own; the deletion marks are read instead, in large
-// sequential reads, and a record is read only when the block reads a field.
+// A walk in key order with deleted records hidden reads each record on its
+// own to see its deletion mark, one system call per record, since key order
+// visits records anywhere in the file. The marks of every record can instead
+// be read in a few large sequential reads, and a record is then read only
+// when the block reads a field. A walk of every record does so from the
+// start; a scoped walk, whose length is not known, does so once it has
+// visited as many records as the marks take reads, so that it never makes
+// more than twice the reads of the better of the two ways.
 void Area::DBEVAL(const std::function<void()>& block) {
-    const DeletionMarksHeld marks(table_, deletedHidden_ && WalksEveryRecord());
-    for (DBGOTOP(); !eof_; DBSKIP()) block();
+    const bool marksHelp = deletedHidden_ && order_ >= 0;
+    std::optional<DeletionMarksHeld> marks;
+    if (marksHelp && WalksEveryRecord()) marks.emplace(table_);
+    const std::uint32_t marksAfter = table_.DeletionMarkReads();
+    std::uint32_t visited = 0;
+    for (DBGOTOP(); !eof_; DBSKIP()) {
+        block();
+        if (marksHelp && !marks && ++visited >= marksAfter) marks.emplace(table_);
+    }
 }
 
 // ---- fields

@@ -39,7 +39,7 @@ TEST(KeptPages, KeepsUpToTheBoundAndFindsEachPageWithItsBytes) {
             offsets.push_back(static_cast<std::uint32_t>((n * std::uint64_t{c.step}) % 99991 + 1) * kPageSize);
         }
         for (std::size_t i = 0; i < offsets.size(); ++i) {
-            const std::uint8_t* copy = kept.Keep(offsets[i], PageFor(offsets[i]));
+            const std::uint8_t* copy = kept.Keep(offsets[i], PageFor(offsets[i]).data());
             EXPECT_EQ(copy != nullptr, i < room) << offsets[i];
         }
         for (std::size_t i = 0; i < offsets.size(); ++i) {

@@ -191,8 +191,9 @@ TEST(WriterRoundTripTable, TagsWithoutVisibleKeysGiveAnEmptyWalk) {
 // histories keep one employee's amounts; every 100th group too large to be
 // read at once, every 50th split between the middle and the end of the
 // table, every 13th record deleted. Each group's scope, walked in an order
-// unrelated to where the groups lie, and the whole tag walked by DBEVAL must
-// give exactly the visible records of the group, each with its own fields.
+// unrelated to where the groups lie, and the whole tag and a scope of 500
+// groups walked by DBEVAL must give exactly their visible records, each with
+// its own fields.
 TEST(WriterRoundTripTable, KeyOrderWalksReadEachRecordsOwnFields) {
     struct Stored {
         int group;
@@ -270,11 +271,26 @@ TEST(WriterRoundTripTable, KeyOrderWalksReadEachRecordsOwnFields) {
     area.ORDSCOPE(1, "");
     std::vector<std::uint32_t> all, seen;
     for (const auto& records : groups) all.insert(all.end(), records.begin(), records.end());
-    area.DBEVAL([&] {
-        seen.push_back(area.RECNO());
-        EXPECT_TRUE(readsOwnFields(area.RECNO())) << "record " << area.RECNO();
-    });
+    const auto walkAll = [&] {
+        seen.clear();
+        area.DBEVAL([&] {
+            seen.push_back(area.RECNO());
+            EXPECT_TRUE(readsOwnFields(area.RECNO())) << "record " << area.RECNO();
+        });
+    };
+    walkAll();
     EXPECT_EQ(seen, all);
+
+    // A scoped walk long enough to take the deletion marks in bulk partway.
+    area.ORDSCOPE(0, "G01");
+    area.ORDSCOPE(1, "G01");
+    std::vector<std::uint32_t> inScope;
+    for (int g = 1000; g < kGroups; ++g) {
+        const auto& records = groups[static_cast<std::size_t>(g)];
+        inScope.insert(inScope.end(), records.begin(), records.end());
+    }
+    walkAll();
+    EXPECT_EQ(seen, inScope);
 }
 
 }  // namespace
