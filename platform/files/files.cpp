@@ -17,9 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The payroll file is written in 700-byte records; one buffer of 64 KiB sends
-// about 93 of them per system call.
-constexpr std::size_t kBufferSize = 64 * 1024;
+// The payroll file is written in 700-byte records; one buffer of 256 KiB sends
+// about 374 of them per system call. Smaller writes cost more in system-call
+// overhead than the bytes they carry; larger ones gain nothing more.
+constexpr std::size_t kBufferSize = kWriteBuffer;
 
 // One open payroll file. The buffer is allocated once, at create time.
 struct OpenFile {

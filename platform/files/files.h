@@ -2,6 +2,7 @@
 // The file system as the payroll tool uses it: existence test, the payroll
 // file (create, write, close), the current folder, and the host's path rules.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,8 +25,10 @@ std::string ResolveNoCase(const std::string& path);
 // Creates (truncates) the payroll file, held for exclusive use until FCLOSE.
 // Gives a handle of 1 or more, or -1 on failure.
 int FCREATE(const std::string& path);
-// Appends bytes; false once a write has failed (writes may be batched).
+// Appends bytes; false once a write has failed. Writes are batched in a
+// buffer of kWriteBuffer bytes per open file.
 bool FWRITE(int handle, std::string_view bytes);
+inline constexpr std::size_t kWriteBuffer = 256 * 1024;
 // True once a write to the file has failed (cheap: no system call).
 bool WriteFailed(int handle);
 // Flushes and closes; false when a write or the close failed.

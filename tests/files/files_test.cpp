@@ -221,7 +221,11 @@ TEST_F(FilesTest, AFileOpenHereCannotBeCreatedAgainUntilClosed) {
 TEST_F(FilesTest, WritesLandByteExactWhateverTheirSizes) {
     // Sizes around and beyond the write buffer, records of 700, and empty writes.
     std::vector<std::size_t> sizes(200, 700);
-    for (std::size_t size : {0, 1, 65535, 65536, 65537, 0, 3, 200000, 131072, 5}) sizes.push_back(size);
+    constexpr std::size_t kBuffer = files::kWriteBuffer;
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, kBuffer - 1, kBuffer, kBuffer + 1, std::size_t{0},
+                             std::size_t{3}, 3 * kBuffer + 700, 2 * kBuffer, std::size_t{5}}) {
+        sizes.push_back(size);
+    }
     const int handle = files::FCREATE(At("out.txt"));
     ASSERT_GE(handle, 1);
     std::string expected;
@@ -281,18 +285,19 @@ TEST_F(FilesTest, AFullDeviceFailsTheWritesAndTheClose) {
     handle = files::FCREATE("/dev/full");
     ASSERT_GE(handle, 1);
     EXPECT_FALSE(files::WriteFailed(handle));
-    EXPECT_FALSE(files::FWRITE(handle, std::string(100000, 'r')));
+    EXPECT_FALSE(files::FWRITE(handle, std::string(files::kWriteBuffer + 1, 'r')));
     EXPECT_TRUE(files::WriteFailed(handle));
     EXPECT_FALSE(files::FWRITE(handle, "x"));
     EXPECT_FALSE(files::FCLOSE(handle));
 }
 
 TEST_F(FilesTest, FailWritesAfterKeepsExactlyTheAcceptedBytes) {
-    const std::size_t records = 200;
+    // Enough records to fill the write buffer twice and part of a third time.
+    const std::size_t records = 2 * files::kWriteBuffer / 700 + 200;
     const std::uint64_t total = records * 700;
-    for (const std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{699},
-                                      std::uint64_t{700}, std::uint64_t{65536}, std::uint64_t{65537},
-                                      total - 1, total, total + 1}) {
+    const std::uint64_t buffer = files::kWriteBuffer;
+    for (const std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{699}, std::uint64_t{700},
+                                      buffer, buffer + 1, total - 1, total, total + 1}) {
         files::FailWritesAfter(limit);
         const int handle = files::FCREATE(At("out.txt"));
         ASSERT_GE(handle, 1);
