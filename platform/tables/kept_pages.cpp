@@ -9,6 +9,9 @@ KeptPages::KeptPages(std::size_t bound, std::size_t filePages) : bound_(std::min
     const std::size_t slots = std::bit_ceil(2 * bound_ + 1);
     slotOffsets_.assign(slots, 0);
     slotPages_.assign(slots, 0);
+    // Reserved, not touched: memory is taken page by page as pages are kept,
+    // and never copied to a larger block.
+    pages_.reserve(bound_);
 }
 
 // Fibonacci hashing of the page number spreads neighbouring pages apart.
