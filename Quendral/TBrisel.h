@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Quendral/formato.h"
 #include "Quendral/registros.h"
@@ -50,6 +51,8 @@ public:
     bool AbreModulo(std::string cDirectorio);
     // Writes one amount record for an amount above zero; always true.
     bool Registro03(const std::string& cConcepto, const Numero& nImporte);
+    // The same for an amount read exactly in whole cents (CampoImporte).
+    bool Registro03Centavos(std::string_view cConcepto, std::int64_t nCentavos);
     // Closes the payroll file and every open table.
     void Cerrar();
 };

@@ -8,7 +8,6 @@
 namespace quendral {
 namespace {
 
-constexpr std::string_view kBlancos = " \t\n\r";        // what the trims and EMPTY drop
 constexpr std::string_view kAntesDeNumero = " \t\n\v\f\r";  // what VAL skips
 
 // The digits of a fraction in [0, 1), one at a time: each the whole part of
@@ -123,6 +122,28 @@ void TextoNumerico(std::span<char> destino, const Numero& x) {
     std::copy(digitos.begin(), digitos.end(), primero);
 }
 
+// STRZERO of a whole number from 0 up: its digits from the last one, two at
+// a time, zeros in front; asterisks when they need more positions than
+// destino has.
+void CerosYCifras(std::span<char> destino, std::uint64_t n) {
+    static constexpr char kPares[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::size_t fin = destino.size();
+    for (; fin >= 2; fin -= 2) {
+        const char* par = kPares + 2 * (n % 100);
+        n /= 100;
+        destino[fin - 2] = par[0];
+        destino[fin - 1] = par[1];
+    }
+    if (fin == 1) {
+        destino[0] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    if (n != 0) std::fill(destino.begin(), destino.end(), '*');
+}
+
 // What a "," of the picture becomes, given the count text written so far.
 void AgregaSeparador(std::string& r) {
     const char previo = r.empty() ? ' ' : r.back();
@@ -162,10 +183,13 @@ private:
 
 bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 
-// LTRIM drops leading blanks and line breaks (TRIM only trailing blanks).
+// What LTRIM and EMPTY drop (TRIM drops only trailing ' ').
+bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 std::string_view LTrimVista(std::string_view t) {
-    const auto primero = t.find_first_not_of(kBlancos);
-    return primero == std::string_view::npos ? std::string_view() : t.substr(primero);
+    std::size_t primero = 0;
+    while (primero < t.size() && EsBlanco(t[primero])) ++primero;
+    return t.substr(primero);
 }
 
 std::size_t ATamano(long n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
@@ -203,6 +227,7 @@ std::string STRZERO(const Numero& x, int w) {
 }
 
 void STRZEROEn(std::span<char> destino, const Numero& x) {
+    if (x.esEntero() && x.entero() >= 0) return CerosYCifras(destino, static_cast<std::uint64_t>(x.entero()));
     TextoNumerico(destino, x);
     const auto menos = std::find(destino.begin(), destino.end(), '-');
     if (menos != destino.end()) *menos = ' ';
@@ -276,8 +301,9 @@ std::string SPACE(long n) { return std::string(ATamano(n), ' '); }
 std::string TRIM(std::string_view t) { return std::string(TRIMVista(t)); }
 
 std::string_view TRIMVista(std::string_view t) {
-    const auto ultimo = t.find_last_not_of(' ');
-    return ultimo == std::string_view::npos ? std::string_view() : t.substr(0, ultimo + 1);
+    std::size_t fin = t.size();
+    while (fin > 0 && t[fin - 1] == ' ') --fin;
+    return t.substr(0, fin);
 }
 
 std::string LTRIM(std::string_view t) { return std::string(LTrimVista(t)); }
@@ -297,7 +323,7 @@ std::string STRTRAN(std::string_view t, std::string_view search, std::string_vie
     return r.append(t.substr(desde));
 }
 
-bool EMPTY(std::string_view t) { return t.find_first_not_of(kBlancos) == std::string_view::npos; }
+bool EMPTY(std::string_view t) { return LTrimVista(t).empty(); }
 
 std::string LEFT(std::string_view t, long n) { return std::string(t.substr(0, ATamano(n))); }
 

@@ -1,6 +1,8 @@
 // The export run: what "Generar" does, from the replace question to the end
 // message (Procesa, Procesa2, Cerrar).
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Quendral/TBrisel.h"
@@ -36,41 +38,43 @@ std::string Cuenta(std::int64_t n, const std::string& palabras) {
     return LTRIM(TRANSFORM(Numero(n), "###,###") + palabras);
 }
 
+// Field positions of a history table, looked up once per run. The amount
+// field is named from the fortnight at run time ("cnIng" + "007").
+struct CamposHistoria {
+    int concepto;
+    CampoImporte importe;
+    int rfc;
+};
+
+CamposHistoria Campos(const tables::WorkArea& historia, const std::string& cConcepto,
+                      const std::string& cImporte) {
+    return {historia.FieldPos(cConcepto), CampoImporte(historia, historia.FieldPos(cImporte)),
+            historia.FieldPos("CCRFCEMP")};
+}
+
 // One scoped walk of a history table for the employee: every record of the
 // scope whose own RFC is the employee's gets Registro03. The scope admits
 // every key that begins with the scope key, so a blank RFC, or one that is
 // the beginning of another employee's, would otherwise take in amounts of
 // other employees. The RFC and the concept are character fields (AbreModulo
 // checks their types), whose value is their stored bytes: they are read
-// without building a value, and cConcepto keeps its storage from record to
-// record.
+// without building a value (cConcepto keeps its storage from record to
+// record). An amount whose text gives its cents exactly goes by its cents.
 void Importes(TBrisel& o, tables::WorkArea& historia, const std::string& cLlaveRfc,
-              const std::string& cRfc, int nConcepto, int nImporte, int nRfc) {
+              const std::string& cRfc, const CamposHistoria& campos) {
     historia.ORDSCOPE(0, cLlaveRfc);
     historia.ORDSCOPE(1, cLlaveRfc);
     std::string cConcepto;
     for (historia.DBGOTOP(); !historia.Eof(); historia.DBSKIP()) {
-        if (!IgualExacto(ALLTRIMVista(historia.FieldBytes(nRfc)), cRfc)) continue;
-        const tables::Value importe = historia.FieldGet(nImporte);
-        const Numero nMonto = importe.kind == tables::Value::Kind::Float ? Numero(importe.floating)
-                                                                         : Numero(importe.integer);
-        cConcepto.assign(historia.FieldBytes(nConcepto));
-        o.Registro03(cConcepto, nMonto);
+        if (!IgualExacto(ALLTRIMVista(historia.FieldBytes(campos.rfc)), cRfc)) continue;
+        const std::optional<std::int64_t> nCentavos = campos.importe.Centavos(historia);
+        if (nCentavos) {
+            o.Registro03Centavos(historia.FieldBytes(campos.concepto), *nCentavos);
+        } else {
+            cConcepto.assign(historia.FieldBytes(campos.concepto));
+            o.Registro03(cConcepto, campos.importe.Valor(historia));
+        }
     }
-}
-
-// Field positions of a history table, looked up once per run. The amount
-// field is named from the fortnight at run time ("cnIng" + "007").
-struct CamposHistoria {
-    int concepto;
-    int importe;
-    int rfc;
-};
-
-CamposHistoria Campos(const tables::WorkArea& historia, const std::string& cConcepto,
-                      const std::string& cImporte) {
-    return {historia.FieldPos(cConcepto), historia.FieldPos(cImporte),
-            historia.FieldPos("CCRFCEMP")};
 }
 
 }  // namespace
@@ -157,9 +161,8 @@ bool TBrisel::Procesa2(const std::string& cDirectorio, const std::string& cDesti
         lEscrito = files::FWRITE(nHdl, oRegistros.TextoEmpleado(qvhisemp));
         cRfc.assign(ALLTRIMVista(qvhisemp.FieldBytes(nRfcEmpleado)));
         cLlaveRfc.assign(cLlave).append(cRfc);
-        Importes(*this, qvhising, cLlaveRfc, cRfc, ingresos.concepto, ingresos.importe, ingresos.rfc);
-        Importes(*this, qvhisded, cLlaveRfc, cRfc, deducciones.concepto, deducciones.importe,
-                 deducciones.rfc);
+        Importes(*this, qvhising, cLlaveRfc, cRfc, ingresos);
+        Importes(*this, qvhisded, cLlaveRfc, cRfc, deducciones);
         lEscrito = lEscrito && !files::WriteFailed(nHdl);
         qvhisemp.DBSKIP();
         ++nProcesados;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include "Quendral/TBrisel.h"
 #include "platform/files/files.h"
@@ -90,13 +91,21 @@ const std::string& Registro02En(Renglon& r, const Empleado& e, const Residencia&
     return r.Termina();
 }
 
-const std::string& Registro03En(Renglon& r, std::string_view cCveCur, std::string_view cConcepto,
-                                const Numero& nImporte) {
+// Record 03 in two parts: the person part once per employee, the amount
+// part for each amount of the employee, after it.
+constexpr std::size_t kParteDePersona = 20;
+
+void Registro03Persona(Renglon& r, std::string_view cCveCur) {
     r.Inicia();
     r.Texto("03");
-    r.Padr(cCveCur, 18);
+    r.Padr(cCveCur, kParteDePersona - 2);
+}
+
+// nCentavos is the amount times 100, STRZERO rounds it.
+const std::string& Registro03Importe(Renglon& r, std::string_view cConcepto, const Numero& nCentavos) {
+    r.Retoma(kParteDePersona);
     r.Padr(cConcepto, 4);
-    r.StrZero(Producto(nImporte, 100), 8);
+    r.StrZero(nCentavos, 8);
     return r.Termina();
 }
 
@@ -111,6 +120,16 @@ void Texto(const tables::WorkArea& area, int nPos, std::string& destino) {
 }
 
 platform::Date Fecha(const tables::WorkArea& area, int nPos) { return area.FieldGet(nPos).date; }
+
+// Appends to n the digits of t from position i on, leaving i at the first
+// other character; how many there were.
+std::size_t SumaCifras(std::string_view t, std::size_t& i, std::uint64_t& n) {
+    const std::size_t desde = i;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+        n = n * 10 + static_cast<std::uint64_t>(t[i] - '0');
+    }
+    return i - desde;
+}
 
 }  // namespace
 
@@ -209,8 +228,46 @@ std::string Registro02Texto(const Empleado& empleado, const Residencia& residenc
 std::string Registro03Texto(std::string_view cCveCur, std::string_view cConcepto,
                             const Numero& nImporte) {
     Renglon r;
-    return Registro03En(r, cCveCur, cConcepto, nImporte);
+    Registro03Persona(r, cCveCur);
+    return Registro03Importe(r, cConcepto, Producto(nImporte, 100));
 }
+
+std::optional<std::int64_t> CentavosDeTexto(std::string_view t) {
+    std::size_t i = 0;
+    while (i < t.size() && t[i] == ' ') ++i;
+    const bool negativo = i < t.size() && t[i] == '-';
+    if (negativo) ++i;
+    std::uint64_t n = 0;  // wraps past 19 digits; such texts are refused below
+    const std::size_t enteros = SumaCifras(t, i, n);
+    std::size_t decimales = 0;
+    if (i < t.size() && t[i] == '.') {
+        decimales = SumaCifras(t, ++i, n);
+        if (decimales == 0 || decimales > 2) return std::nullopt;
+    }
+    if (i != t.size() || enteros == 0 || enteros + decimales > 15) return std::nullopt;
+    for (; decimales < 2; ++decimales) n *= 10;
+    const auto centavos = static_cast<std::int64_t>(n);
+    return negativo ? -centavos : centavos;
+}
+
+CampoImporte::CampoImporte(const tables::WorkArea& area, int nPos) : pos_(nPos), numerico_(false) {
+    const std::vector<tables::FieldInfo> campos = area.DBSTRUCT();
+    if (nPos < 1 || static_cast<std::size_t>(nPos) > campos.size()) return;
+    const char tipo = campos[static_cast<std::size_t>(nPos) - 1].type;
+    numerico_ = tipo == 'N' || tipo == 'F';
+}
+
+std::optional<std::int64_t> CampoImporte::Centavos(const tables::WorkArea& area) const {
+    if (!numerico_) return std::nullopt;
+    return CentavosDeTexto(area.FieldBytes(pos_));
+}
+
+Numero CampoImporte::Valor(const tables::WorkArea& area) const {
+    const tables::Value importe = area.FieldGet(pos_);
+    return importe.kind == tables::Value::Kind::Float ? Numero(importe.floating) : Numero(importe.integer);
+}
+
+RegistrosCorrida::RegistrosCorrida() { Registro03Persona(registro03_, empleado_.CCCVECUR); }
 
 void RegistrosCorrida::Preparar(const tables::WorkArea& qvhisemp, const Residencia& residencia) {
     pos_ = Posiciones{Posicion(qvhisemp, "CCCVECUR"), Posicion(qvhisemp, "CCRFCEMP"),
@@ -221,6 +278,7 @@ void RegistrosCorrida::Preparar(const tables::WorkArea& qvhisemp, const Residenc
                       Posicion(qvhisemp, "CCBASESN"), Posicion(qvhisemp, "CDFECING")};
     residencia_ = residencia;
     empleado_ = Empleado{};
+    Registro03Persona(registro03_, empleado_.CCCVECUR);
 }
 
 // Fields in the order the record lists them, as the engine reads them.
@@ -242,11 +300,16 @@ void RegistrosCorrida::Leer(const tables::WorkArea& a) {
 
 const std::string& RegistrosCorrida::TextoEmpleado(const tables::WorkArea& qvhisemp) {
     Leer(qvhisemp);
+    Registro03Persona(registro03_, empleado_.CCCVECUR);
     return Registro02En(registro02_, empleado_, residencia_);
 }
 
 const std::string& RegistrosCorrida::TextoImporte(std::string_view cConcepto, const Numero& nImporte) {
-    return Registro03En(registro03_, empleado_.CCCVECUR, cConcepto, nImporte);
+    return Registro03Importe(registro03_, cConcepto, Producto(nImporte, 100));
+}
+
+const std::string& RegistrosCorrida::TextoCentavos(std::string_view cConcepto, std::int64_t nCentavos) {
+    return Registro03Importe(registro03_, cConcepto, Numero(nCentavos));
 }
 
 // The test is on the amount as passed, before any rounding: 0.004 writes a
@@ -255,6 +318,12 @@ bool TBrisel::Registro03(const std::string& cConcepto, const Numero& nImporte) {
     if (nImporte.comoDouble() > 0) {
         files::FWRITE(nHdl, oRegistros.TextoImporte(cConcepto, nImporte));
     }
+    return true;
+}
+
+// Whole cents are above zero exactly when the amount is.
+bool TBrisel::Registro03Centavos(std::string_view cConcepto, std::int64_t nCentavos) {
+    if (nCentavos > 0) files::FWRITE(nHdl, oRegistros.TextoCentavos(cConcepto, nCentavos));
     return true;
 }
 

@@ -17,6 +17,8 @@
 // that the records of a run allocate nothing.
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -85,6 +87,8 @@ public:
     Renglon();
     // Starts a new content at position 1.
     void Inicia() { fin_ = 0; }
+    // Starts a new content that keeps positions 1 to n as they are written.
+    void Retoma(std::size_t n) { fin_ = n; }
     void Texto(std::string_view t);
     void Relleno(std::size_t n, char c);
     void Blancos(std::size_t n) { Relleno(n, ' '); }
@@ -117,9 +121,39 @@ std::string Registro02Texto(const Empleado& empleado, const Residencia& residenc
 std::string Registro03Texto(std::string_view cCveCur, std::string_view cConcepto,
                             const Numero& nImporte);
 
+// The cents of a number text that is plainly "[blanks][-]digits[.digits]":
+// a digit first, one or two decimals after a point, 15 digits at most.
+// Nothing for any other text (blank, trailing blanks, "+", ",", ".5", "5.",
+// exponents, a second point...).
+std::optional<std::int64_t> CentavosDeTexto(std::string_view t);
+
+// The amount field of a history table (QVHISING, QVHISDED) during a run. An
+// N or F field keeps its number as text, and the engine reads a plain text
+// (CentavosDeTexto) as the double nearest to its decimal value, or as that
+// whole number. Times 100 that double lies within 10^-6 of the text's cents
+// while they are below 10^8, so STRZERO(amount * 100, 8) rounds it back to
+// them; from 10^8 on both take more than 8 digits. The amount record of a
+// plain text is therefore the one of its cents, read without building the
+// value or formatting a double.
+class CampoImporte {
+public:
+    // Once per run: the field at nPos of area, its type taken from DBSTRUCT.
+    CampoImporte(const tables::WorkArea& area, int nPos);
+    // The cents of the current record when the field is N or F and its text
+    // is plain; nothing otherwise, and then Valor gives the amount.
+    std::optional<std::int64_t> Centavos(const tables::WorkArea& area) const;
+    // The amount of the current record as the engine reads it.
+    Numero Valor(const tables::WorkArea& area) const;
+
+private:
+    int pos_;
+    bool numerico_;  // N or F: the field's bytes are number text
+};
+
 // Record writing state of one export run.
 class RegistrosCorrida {
 public:
+    RegistrosCorrida();
     // Once per run, after AbreModulo: looks up QVHISEMP's field positions and
     // keeps the run's residence values.
     void Preparar(const tables::WorkArea& qvhisemp, const Residencia& residencia);
@@ -130,6 +164,8 @@ public:
     // Record 03 of the employee whose record 02 was built last. Valid until
     // the next record 03.
     const std::string& TextoImporte(std::string_view cConcepto, const Numero& nImporte);
+    // The same record for an amount given in whole cents.
+    const std::string& TextoCentavos(std::string_view cConcepto, std::int64_t nCentavos);
 
 private:
     void Leer(const tables::WorkArea& qvhisemp);
@@ -144,6 +180,7 @@ private:
     // one employee to the next.
     Empleado empleado_;
     Renglon registro02_;
+    // Positions 1 to 20 (type and person key) are written once per employee.
     Renglon registro03_;
 };
 

@@ -119,6 +119,18 @@ TEST(Strzero, WholeAndFloatingOfEqualValueGiveEqualText) {
     }
 }
 
+// Whole numbers from 0 up take their own path: the digits around each power
+// of ten, up to where doubles stop being whole, at every width.
+TEST(Strzero, WholeNumbersAroundEveryPowerOfTenMatchTheirDoubles) {
+    for (std::int64_t potencia = 1; potencia <= 1000000000000000; potencia *= 10) {
+        for (const std::int64_t n : {potencia - 1, potencia, potencia + 1, 2 * potencia + 7}) {
+            for (int w = 0; w <= 18; ++w) {
+                EXPECT_EQ(STRZERO(n, w), STRZERO(static_cast<double>(n), w)) << n << " in width " << w;
+            }
+        }
+    }
+}
+
 TEST(Transform, CountTextPlacesCommaSignAndAsterisks) {
     const struct {
         Numero n;

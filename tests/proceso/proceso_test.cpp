@@ -17,6 +17,7 @@
 #include "platform/files/files.h"
 #include "platform/tables/tables.h"
 #include "platform/window/null_display.h"
+#include "tests/core/dbf_patch.h"
 #include "tests/support/muestra_esperada.h"
 #include "tests/support/scripted_boxes.h"
 #include "tests/support/tablewriter.h"
@@ -346,6 +347,36 @@ TEST_F(Corrida, FailedChecksLeaveAnExistingFileAlone) {
     EXPECT_EQ(pantalla.Text("Periodo"), "");
     EXPECT_FALSE(pantalla.Visible("Detener"));
     antes.erase("trubek.exe");
+}
+
+// The P01 income of GOML800115HMCMPS09 (QVHISING record 1, 1234.56) with
+// other texts in its amount field. Plain texts are taken by their cents, the
+// others by the value the engine reads from them; either way the record is
+// the one of that value, and written only above zero.
+TEST_F(Corrida, EveryFormOfAmountTextGivesTheRecordOfItsValue) {
+    const std::string cur = "GOML800115HMCMPS09";
+    const struct {
+        std::string texto;
+        std::string centavos;  // "": no record
+    } casos[] = {
+        {"      1234.5", "00123450"}, {"        1234", "00123400"}, {"        0.29", "00000029"},
+        {"   999999.99", "99999999"}, {"  1000000.00", "********"}, {"    12345678", "********"},
+        {"       1.005", "00000101"}, {"       0.004", "00000000"}, {"  999999.995", "********"},
+        {"       +7.25", "00000725"}, {"        1,25", "00000125"}, {"          .5", "00000050"},
+        {"          5.", "00000500"}, {"       -0.00", ""},         {"      -15.50", ""},
+        {"      -     ", ""},         {"            ", ""},
+    };
+    const std::string original = muestra::Registro03(cur, "P01", "00123456");
+    for (const auto& c : casos) {
+        SCOPED_TRACE('"' + c.texto + '"');
+        dbfpatch::Dbf(carpeta.path() / "QVHISING.dbf").setBytes(1, "CNING007", c.texto);
+        ASSERT_TRUE(Procesa2());
+        std::string esperado = ArchivoCompleto("0001234");
+        esperado.replace(esperado.find(original), original.size(),
+                         c.centavos.empty() ? "" : muestra::Registro03(cur, "P01", c.centavos));
+        EXPECT_EQ(Salida(), esperado);
+    }
+    antes = Contenido(carpeta.path());
 }
 
 TEST_F(Corrida, TwoRunsInARowGiveTheSameFile) {
