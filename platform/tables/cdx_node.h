@@ -35,7 +35,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace tables::detail {
 
@@ -66,59 +66,114 @@ struct TreeSpec {
     std::uint32_t maxValue = 0;  // largest valid record number (or header offset)
 };
 
-// Leaf keys are written out in blocks of this many bytes, which may write up
-// to kKeyBlock - 1 bytes past the part they write; the buffers they read and
-// write have that much room to spare.
+// Leaf keys are written out in blocks of this many bytes, at least one per
+// part of a key, which may read and write up to kKeyBlock bytes past the
+// part; the buffers they read and write have that much room to spare.
 constexpr int kKeyBlock = 16;
 
-// A leaf as a cursor reads it: every entry checked and its record number read
-// when the leaf is decoded, its keys written out in full only up to the one
-// the cursor goes to. A seek stops at the first key it wants, and writing out
-// every key of a leaf on every seek cost more than the rest of the seek.
+// How a key's leading bytes compare with a target of at most keyLength
+// bytes: how many leading bytes they share (the target's length when they
+// share all of it) and the sign of the first difference, as unsigned bytes
+// (0 when they share the whole target).
+struct Match {
+    int common = 0;
+    int sign = -1;
+};
+
+// What a search of a leaf from its first key knows of "the key before it":
+// nothing shared, and below any target.
+constexpr Match kBeforeEveryKey{0, -1};
+
+// How the leading target.size() bytes of key compare with target.
+Match MatchKey(const std::uint8_t* key, std::string_view target);
+
+// A leaf entry once checked: where its stored key bytes lie in the page (low
+// 16 bits), how many bytes it shares with the key before it (next 8) and how
+// many fill bytes end it (top 8), in one word stored at once.
+struct LeafEntry {
+    std::uint32_t bits = 0;
+
+    int At() const { return static_cast<int>(bits & 0xFFFF); }
+    int Dup() const { return static_cast<int>((bits >> 16) & 0xFF); }
+    int Trail() const { return static_cast<int>(bits >> 24); }
+};
+
+// A leaf as a cursor reads it. Its entries are checked (key counts, key
+// bytes within the page, record numbers) in order, a run at a time, as the
+// cursor first reaches them, always before any key byte or record number
+// they give is read; one key is written out at a time. A seek compares keys
+// with its target through the duplicate counts and the bytes in the page,
+// without writing out the keys it passes, and writing out a key writes only
+// the entries its bytes come from: writing out every key before the one
+// sought cost more than the rest of the seek.
 class Leaf {
 public:
-    // Sized once for the tree, so that decoding never allocates.
     explicit Leaf(const TreeSpec& tree);
 
-    // Decodes the leaf page at offset; raises Error when the node is not a
-    // leaf, its entry layout is impossible, its key bytes overlap its entries,
-    // or a record number lies outside 1..tree.maxValue. A leaf that fails
-    // holds no node afterwards.
-    void Decode(const std::uint8_t* page, std::uint32_t offset, const TreeSpec& tree);
-    // Writes out the keys up to key i (0 <= i < Count()).
+    // Takes the leaf page at offset; raises Error when the node is not a leaf
+    // or its entry layout is impossible. A leaf that fails holds no node
+    // afterwards.
+    void Decode(const std::uint8_t* page, std::uint32_t offset);
+    // Writes out key i (0 <= i < Count()) in place of the one written out
+    // before. This and Find raise Error when an entry they reach has key
+    // counts that exceed the key, key bytes that overlap the entries, or a
+    // record number outside 1..tree.maxValue.
     void WriteOutTo(int i);
+    // The first key from key `from` on whose leading target.size() bytes
+    // compare >= target (> target when above), or Count() when there is
+    // none. before is how key from - 1 compares with target
+    // (kBeforeEveryKey when from is 0) and must itself not be wanted.
+    int Find(int from, Match before, std::string_view target, bool above);
 
     std::uint32_t Offset() const { return offset_; }
     const NodeHeader& Header() const { return header_; }
     int Count() const { return count_; }
-    // Key i, once written out (keyLength bytes).
-    const std::uint8_t* Key(int i) const { return keys_.data() + static_cast<std::size_t>(i) * keyLength_; }
+    // The key written out last (keyLength bytes, then room to spare).
+    const std::uint8_t* Key() const { return key_.data(); }
+    // Record number of key i, once written out or found, or of a key
+    // between those.
     std::uint32_t Value(int i) const { return values_[static_cast<std::size_t>(i)]; }
 
 private:
-    // Where an entry's stored key bytes lie in the page, how many bytes it
-    // shares with the key before it, and how many fill bytes end it.
-    struct Entry {
-        std::uint16_t at = 0;
-        std::uint8_t dup = 0;
-        std::uint8_t trail = 0;
+    struct Layout {
+        int recordBits = 0;
+        int dupBits = 0;
+        int trailBits = 0;
+        int entryBytes = 0;
+        int entriesEnd = 0;  // page offset where the entries end
     };
+    static constexpr int kCheckRun = 16;
 
-    int keyLength_;
-    std::uint8_t fill_;
+    void CheckThrough(int i);
+    // How the key of entry e compares with target, given that it shares its
+    // first Dup() bytes with the target.
+    Match CompareFrom(LeafEntry e, std::string_view target) const;
+    void WriteOutFrom(int i, int known);
+    void WriteOut(LeafEntry e);
+
+    TreeSpec tree_;
     std::uint32_t offset_ = kNoNode;
     NodeHeader header_;
     int count_ = 0;
-    int written_ = 0;  // keys written out
-    std::array<std::uint8_t, kPageSize + kKeyBlock> page_{};  // the node, for the keys not written out yet
-    std::vector<Entry> entries_;
-    std::vector<std::uint8_t> keys_;      // count * keyLength bytes
-    std::vector<std::uint32_t> values_;   // record numbers
+    Layout layout_;
+    int checked_ = 0;     // entries checked, from the first
+    int keyBytesAt_ = 0;  // page offset of the stored key bytes of the last entry checked
+    int written_ = -1;    // key written out, -1 for none
+    // The node, with room to spare for whole 8-byte entry loads and whole
+    // key blocks at its end.
+    std::array<std::uint8_t, kPageSize + kKeyBlock> page_{};
+    std::array<LeafEntry, kMaxLeafEntries> entries_{};
+    std::array<std::uint32_t, kMaxLeafEntries> values_{};
+    std::array<std::uint8_t, kMaxKeyLength + kKeyBlock> key_{};
+    std::array<std::uint8_t, kKeyBlock> fillBlock_{};
 };
 
 // Raises Error unless header describes an interior node of a key tree.
 void CheckInterior(const NodeHeader& header, const TreeSpec& tree);
-const std::uint8_t* InteriorKey(const std::uint8_t* page, int i, int keyLength);
+inline const std::uint8_t* InteriorKey(const std::uint8_t* page, int i, int keyLength) {
+    constexpr int kInteriorEntriesAt = 12;
+    return page + kInteriorEntriesAt + i * (keyLength + 8);
+}
 std::uint32_t InteriorChild(const std::uint8_t* page, int i, int keyLength);
 
 }  // namespace tables::detail

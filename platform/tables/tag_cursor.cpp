@@ -1,7 +1,6 @@
 #include "platform/tables/tag_cursor.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "platform/tables/tables.h"
@@ -16,24 +15,19 @@ constexpr int kMaxDepth = 64;
     throw Error(tree.name + ": damaged index (" + why + ")");
 }
 
-int ComparePrefix(const std::uint8_t* key, std::string_view prefix) {
-    return prefix.empty() ? 0 : std::memcmp(key, prefix.data(), prefix.size());
-}
-
 }  // namespace
 
 TagCursor::TagCursor(CdxFile& file, TreeSpec tree)
     : file_(file), tree_(std::move(tree)), leaf_(tree_) {}
 
-int TagCursor::Compare(std::string_view prefix) const { return ComparePrefix(Key(), prefix); }
-
 std::pair<std::uint32_t, std::uint32_t> TagCursor::RecordsUpTo(std::string_view bound) {
-    std::uint32_t low = 0, high = 0;
-    if (index_ < 0) return {low, high};
-    for (int i = index_; i < leaf_.Count(); ++i) {
-        leaf_.WriteOutTo(i);
-        if (ComparePrefix(leaf_.Key(i), bound) > 0) break;
-        low = low == 0 ? leaf_.Value(i) : std::min(low, leaf_.Value(i));
+    if (index_ < 0) return {0, 0};
+    const Match here = MatchKey(Key(), bound);
+    if (here.sign > 0) return {0, 0};
+    const int end = leaf_.Find(index_ + 1, here, bound, true);
+    std::uint32_t low = leaf_.Value(index_), high = low;
+    for (int i = index_ + 1; i < end; ++i) {
+        low = std::min(low, leaf_.Value(i));
         high = std::max(high, leaf_.Value(i));
     }
     return {low, high};
@@ -84,7 +78,7 @@ std::uint32_t TagCursor::Descend(Pick pick, std::string_view prefix) {
 void TagCursor::Load(std::uint32_t offset) {
     index_ = -1;
     if (++loads_ > file_.PageCount()) Damaged(tree_, "sibling chain loops");
-    if (offset != leaf_.Offset()) leaf_.Decode(file_.Page(offset, tree_), offset, tree_);
+    if (offset != leaf_.Offset()) leaf_.Decode(file_.Page(offset, tree_), offset);
 }
 
 bool TagCursor::StandOn(int i) {
@@ -134,11 +128,8 @@ bool TagCursor::Seek(Pick pick, std::string_view prefix) {
     const std::uint32_t leaf = Descend(pick, prefix);
     if (leaf == kNoNode) return false;
     Load(leaf);
-    for (int i = 0; i < leaf_.Count(); ++i) {
-        StandOn(i);
-        const int c = Compare(prefix);
-        if (pick == Pick::Above ? c > 0 : c >= 0) return true;
-    }
+    const int i = leaf_.Find(0, kBeforeEveryKey, prefix, pick == Pick::Above);
+    if (i < leaf_.Count()) return StandOn(i);
     // Not in this leaf (an empty root, or a parent key that overstates its
     // child): the next key is the first of the following leaf.
     return StepRight();
@@ -158,10 +149,7 @@ bool TagCursor::Next() {
 bool TagCursor::Prev() {
     if (index_ < 0) return false;
     CountStep();
-    if (index_ > 0) {
-        --index_;
-        return true;
-    }
+    if (index_ > 0) return StandOn(index_ - 1);
     return StepLeft();
 }
 

@@ -7,6 +7,7 @@
 // Error instead of looping.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -30,10 +31,10 @@ public:
     bool SeekAbove(std::string_view prefix);
 
     bool Valid() const { return index_ >= 0; }
-    const std::uint8_t* Key() const { return leaf_.Key(index_); }
+    const std::uint8_t* Key() const { return leaf_.Key(); }
     std::uint32_t Value() const { return leaf_.Value(index_); }
     // memcmp of the current key's leading bytes with prefix.
-    int Compare(std::string_view prefix) const;
+    int Compare(std::string_view prefix) const { return ComparePrefix(Key(), prefix); }
     // Lowest and highest record number of the keys from the current one to
     // the last of its leaf whose leading bytes do not compare above bound;
     // {0, 0} when there are none. The cursor stays where it is.
@@ -42,6 +43,10 @@ public:
 
 private:
     enum class Pick { First, Last, AtLeast, Above };
+    // Inline: it runs for every key a walk steps on.
+    static int ComparePrefix(const std::uint8_t* key, std::string_view prefix) {
+        return prefix.empty() ? 0 : std::memcmp(key, prefix.data(), prefix.size());
+    }
     std::uint32_t Descend(Pick pick, std::string_view prefix);
     int Choose(const std::uint8_t* page, int count, Pick pick, std::string_view prefix) const;
     bool Seek(Pick pick, std::string_view prefix);
@@ -55,7 +60,7 @@ private:
     CdxFile& file_;
     TreeSpec tree_;
     Leaf leaf_;
-    int index_ = -1;          // -1: on no key; keys up to it are written out
+    int index_ = -1;          // -1: on no key; else the key the leaf has written out
     std::uint32_t loads_ = 0;  // leaves read since the last descent
     std::uint32_t steps_ = 0;  // keys stepped over since the last descent
 };
