@@ -17,11 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The payroll file is written in 700-byte records; one buffer of 256 KiB sends
-// about 374 of them per system call. Smaller writes cost more in system-call
-// overhead than the bytes they carry; larger ones gain nothing more.
-constexpr std::size_t kBufferSize = kWriteBuffer;
-
 // One open payroll file. The buffer is allocated once, at create time.
 struct OpenFile {
     int fd = -1;
@@ -30,7 +25,7 @@ struct OpenFile {
     std::uint64_t written = 0;
     bool failed = false;
     std::size_t used = 0;
-    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kWriteBuffer);
 };
 
 // Handle h is openFiles[h - 1]; a closed file leaves an empty slot for reuse.
@@ -174,8 +169,8 @@ bool FWRITE(int handle, std::string_view bytes) {
     OpenFile* file = Find(handle);
     if (!file || file->failed) return false;
     if (bytes.empty()) return true;
-    if (bytes.size() > kBufferSize - file->used && !Flush(*file)) return false;
-    if (bytes.size() >= kBufferSize) return WriteAll(*file, bytes.data(), bytes.size());
+    if (bytes.size() > kWriteBuffer - file->used && !Flush(*file)) return false;
+    if (bytes.size() >= kWriteBuffer) return WriteAll(*file, bytes.data(), bytes.size());
     std::memcpy(file->buffer.get() + file->used, bytes.data(), bytes.size());
     file->used += bytes.size();
     return true;

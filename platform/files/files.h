@@ -28,6 +28,9 @@ int FCREATE(const std::string& path);
 // Appends bytes; false once a write has failed. Writes are batched in a
 // buffer of kWriteBuffer bytes per open file.
 bool FWRITE(int handle, std::string_view bytes);
+// The payroll file is written in 700-byte records; a buffer of 256 KiB sends
+// about 374 of them per system call. Smaller writes cost more in system-call
+// overhead than the bytes they carry; larger ones gain nothing more.
 inline constexpr std::size_t kWriteBuffer = 256 * 1024;
 // True once a write to the file has failed (cheap: no system call).
 bool WriteFailed(int handle);

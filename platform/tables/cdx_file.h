@@ -72,8 +72,9 @@ private:
     std::vector<std::uint32_t> headerPages_;  // sorted
 
     // A few recently read pages, once the pages kept are at their bound: a
-    // scope seek reads one node per level, and a walk reads each leaf once. The offsets are kept apart from the bytes
-    // so that a lookup reads one cache line.
+    // scope seek reads one node per level, and a walk reads each leaf once.
+    // The offsets are kept apart from the bytes so that a lookup reads one
+    // cache line.
     static constexpr std::size_t kCachedPages = 16;
     std::array<std::uint32_t, kCachedPages> cachedOffsets_{};  // 0: empty (no node lives there)
     std::array<std::uint64_t, kCachedPages> cachedUses_{};

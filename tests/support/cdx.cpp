@@ -32,7 +32,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -78,10 +77,7 @@ void putBE32(unsigned char* at, std::uint32_t value) {
 // possibly out of order, at their offsets.
 class PageFile {
 public:
-    explicit PageFile(const std::filesystem::path& file)
-        : path_(file), out_(file, std::ios::binary | std::ios::trunc) {
-        if (!out_) throw std::runtime_error("cannot create " + path_.string());
-    }
+    explicit PageFile(const std::filesystem::path& file) : path_(file), out_(file) {}
 
     std::uint32_t allocate(std::uint32_t bytes) {
         if (end_ > std::numeric_limits<std::uint32_t>::max() - bytes) {
@@ -93,19 +89,14 @@ public:
     }
 
     void write(std::uint32_t offset, const unsigned char* bytes, std::size_t size) {
-        out_.seekp(offset);
-        out_.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-        if (!out_) throw std::runtime_error("cannot write " + path_.string());
+        out_.writeAt(offset, std::string_view(reinterpret_cast<const char*>(bytes), size));
     }
 
-    void close() {
-        out_.close();
-        if (!out_) throw std::runtime_error("cannot write " + path_.string());
-    }
+    void close() { out_.close(); }
 
 private:
     std::filesystem::path path_;
-    std::ofstream out_;
+    OutputFile out_;
     std::uint32_t end_ = kFirstTagHeader;
 };
 

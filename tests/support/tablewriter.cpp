@@ -206,25 +206,6 @@ void collectKeys(const Record& record, std::vector<detail::TagKeys>& tags) {
     }
 }
 
-class TableFile {
-public:
-    explicit TableFile(const std::filesystem::path& path) : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
-        if (!out_) throw std::runtime_error("cannot create " + path_.string());
-    }
-    void write(std::string_view bytes) {
-        out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out_) throw std::runtime_error("cannot write " + path_.string());
-    }
-    void close() {
-        out_.close();
-        if (!out_) throw std::runtime_error("cannot write " + path_.string());
-    }
-
-private:
-    std::filesystem::path path_;
-    std::ofstream out_;
-};
-
 std::uint32_t rowCountOf(const TableSpec& plan) {
     if (plan.makeRow) return plan.rowCount;
     if (plan.rows.size() > std::numeric_limits<std::uint32_t>::max()) throw std::invalid_argument("too many rows");
@@ -234,6 +215,30 @@ std::uint32_t rowCountOf(const TableSpec& plan) {
 }  // namespace
 
 namespace detail {
+
+OutputFile::OutputFile(const std::filesystem::path& path)
+    : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
+    if (!out_) throw std::runtime_error("cannot create " + path_.string());
+}
+
+void OutputFile::write(std::string_view bytes) {
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    check();
+}
+
+void OutputFile::writeAt(std::uint64_t offset, std::string_view bytes) {
+    out_.seekp(static_cast<std::streamoff>(offset));
+    write(bytes);
+}
+
+void OutputFile::close() {
+    out_.close();
+    check();
+}
+
+void OutputFile::check() {
+    if (!out_) throw std::runtime_error("cannot write " + path_.string());
+}
 
 std::optional<std::size_t> findField(const std::vector<FieldSpec>& fields, std::string_view name) {
     const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -278,7 +283,7 @@ void writeTable(const std::filesystem::path& folder, const std::string& baseName
     std::vector<detail::TagKeys> tags;
     for (const TagSpec& tag : plan.tags) tags.push_back({&tag, {}, {}});
 
-    TableFile table(folder / (baseName + ".dbf"));
+    detail::OutputFile table(folder / (baseName + ".dbf"));
     table.write(headerBytes(plan, layout, count));
     std::string record(layout.recordLength, ' ');
     Row scratch;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,23 @@ void checkTags(const std::vector<TagSpec>& tags);
 // Writes the .cdx: the tags in the given order (header offsets ascending).
 // Sorts each tag's keys and releases them once written.
 void writeCdx(const std::filesystem::path& file, std::vector<TagKeys>& tags);
+
+// A file the writer creates (truncating it); every write and the close
+// throw std::runtime_error when they fail.
+class OutputFile {
+public:
+    explicit OutputFile(const std::filesystem::path& path);
+    void write(std::string_view bytes);
+    // Writes bytes at offset, which may lie before the end written so far.
+    void writeAt(std::uint64_t offset, std::string_view bytes);
+    void close();
+
+private:
+    void check();
+
+    std::filesystem::path path_;
+    std::ofstream out_;
+};
 
 // Index of the field named name in any case.
 std::optional<std::size_t> findField(const std::vector<FieldSpec>& fields, std::string_view name);
