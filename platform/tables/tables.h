@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/clock/clock.h"
@@ -21,6 +22,21 @@ namespace tables {
 class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// An index that does not match its table's records (a broken leaf chain, a
+// record reached twice in one walk, a key that is not its record's fields, or
+// fewer or more keys than records). table is the alias of the table whose
+// index it is. Raised by the completeness check and, during a walk, by the
+// move or read that meets the fault.
+class IndexMismatch : public Error {
+public:
+    IndexMismatch(std::string table, const std::string& what)
+        : Error(table + ": " + what), table_(std::move(table)) {}
+    const std::string& Table() const { return table_; }
+
+private:
+    std::string table_;
 };
 
 // One row of DBSTRUCT.
