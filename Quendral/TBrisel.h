@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Quendral/formato.h"
 #include "Quendral/registros.h"
+#include "platform/files/files.h"
 #include "platform/window/display.h"
 
 namespace quendral {
@@ -30,6 +32,11 @@ public:
     int nHdl = 0;           // payroll file handle; below 1 after a failed create, 0 once closed
     window::Display* oWnd = nullptr;  // the main window, reached by control names
     bool lCancelar = false; // stop request of the export run
+
+    // The files of the Dornavi folder that AbreModulo opened or tested (the
+    // tables, their indexes and memo files, trubek.exe), by identity: the
+    // payroll file never replaces one of them.
+    std::vector<files::FileId> aArchivosModulo;
 
     // Record writing state of the current run: QVHISEMP's field positions and
     // the person key that Registro03 writes (registros.h).

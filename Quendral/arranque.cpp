@@ -3,7 +3,6 @@
 #include "Quendral/TBrisel.h"
 #include "Quendral/ajustes.h"
 #include "Quendral/errores.h"
-#include "platform/files/files.h"
 #include "platform/tables/tables.h"
 #include "platform/window/qt_application.h"
 #include "platform/window/qt_dialogs.h"
@@ -14,16 +13,7 @@ void MAIN() {
     Rutina rutina("MAIN");
     AjustesDelProceso();
     TBrisel oBrisel;
-    InstalarManejador({
-        [&oBrisel] {
-            if (oBrisel.nHdl > 0) files::FCLOSE(oBrisel.nHdl);
-            oBrisel.nHdl = 0;
-            tables::engine().CloseAll();
-        },
-        [] { return tables::engine().ALIAS(); },
-    });
     oBrisel.New();
-    InstalarManejador({});
 }
 
 int Arrancar(int argc, char** argv) {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <utility>
 
 #include "Quendral/ajustes.h"
 #include "Quendral/formato.h"
@@ -23,7 +23,12 @@ struct Marco {
 };
 std::vector<Marco> activas;         // routines running now, outermost first
 std::vector<Marco> desenrolladas;   // routines left by the exception in flight
-Manejador manejador;
+
+// The payroll file that the run has handed over; no handle: none.
+struct {
+    int nHdl = 0;
+    std::string cRuta;
+} enCurso;
 
 std::string Llamada(const Marco& m) {
     return "Called from " + std::string(m.nombre) + "(" + std::to_string(m.linea) + ")";
@@ -77,12 +82,46 @@ std::string Entrada(const EntradaLog& e) {
     return html;
 }
 
-std::string Leer(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// The earlier log, whole when it fits in kLogConservado; otherwise its first
+// bytes up to the last entry that fits whole, closed again as a page.
+std::string LogAnterior(const std::string& path) {
+    std::string log = files::ReadStart(path, kLogConservado + 1);
+    if (log.size() <= kLogConservado) return log;
+    log.resize(kLogConservado - std::strlen(kPie));
+    const std::size_t corte = log.rfind(kMarcaEntrada);
+    log.resize(corte == std::string::npos ? 0 : corte);
+    return log.empty() ? log : log + kPie;
+}
+
+void DescartarArchivoEnCurso() {
+    if (enCurso.nHdl < 1) return;
+    files::FCLOSE(std::exchange(enCurso.nHdl, 0));
+    files::FERASE(enCurso.cRuta);
+}
+
+EntradaLog EntradaDelError(const std::exception& e) {
+    EntradaLog entrada;
+    entrada.fecha = platform::clock().today();
+    entrada.segundos = platform::clock().secondsSinceMidnight();
+    entrada.alias = tables::engine().ALIAS();
+    entrada.error = TextoError(e);
+    entrada.llamadas = LlamadasActivas();
+    return entrada;
+}
+
+std::string TextoCaja(const EntradaLog& entrada) {
+    std::string texto = std::string(kVersionToolkit) + "\n" + entrada.error;
+    for (const auto& l : entrada.llamadas) texto += "\n" + l;
+    return texto;
+}
+
+// One step of the report; whatever it raises is passed over.
+template <typename Paso>
+void SinFallar(const Paso& paso) noexcept {
+    try {
+        paso();
+    } catch (...) {
+    }
 }
 
 }  // namespace
@@ -114,31 +153,40 @@ std::string TextoError(const std::exception& e) {
 }
 
 void EscribirLog(const std::string& path, const EntradaLog& entrada) {
-    std::string log = Leer(path);
+    std::string log = LogAnterior(path);
     if (log.empty()) log = std::string(kCabecera) + kPie;
     std::size_t donde = log.find(kMarcaEntrada);
     if (donde == std::string::npos) donde = log.rfind("</body>");
     if (donde == std::string::npos) donde = log.size();
     log.insert(donde, Entrada(entrada));
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << log;
+    const int nLog = files::FCREATE(path);
+    if (nLog < 1) return;
+    files::FWRITE(nLog, log);
+    files::FCLOSE(nLog);
 }
 
-void InstalarManejador(Manejador nuevo) { manejador = std::move(nuevo); }
+void ArchivoEnCurso(int nHdl, const std::string& cRuta) {
+    enCurso.nHdl = nHdl;
+    enCurso.cRuta = cRuta;
+}
 
+void SinArchivoEnCurso() { enCurso.nHdl = 0; }
+
+// The alias is taken before the tables close; the payroll file is gone
+// before the box shows.
 void ReportarError(const std::exception& e) {
     EntradaLog entrada;
-    entrada.fecha = platform::clock().today();
-    entrada.segundos = platform::clock().secondsSinceMidnight();
-    entrada.alias = manejador.aliasActual ? manejador.aliasActual() : std::string();
-    entrada.error = TextoError(e);
-    entrada.llamadas = LlamadasActivas();
-    if (manejador.cerrarTodo) manejador.cerrarTodo();
-    EscribirLog(files::CurrentFolder() + std::string(files::Separator()) + "ErrorLog.Htm", entrada);
-
-    std::string texto = std::string(kVersionToolkit) + "\n" + entrada.error;
-    for (const auto& l : entrada.llamadas) texto += "\n" + l;
-    window::messageBoxes().Stop(texto, "Program Error");
+    std::string texto = kVersionToolkit;
+    SinFallar([&] {
+        entrada = EntradaDelError(e);
+        texto = TextoCaja(entrada);
+    });
+    SinFallar([] { tables::engine().CloseAll(); });
+    SinFallar(DescartarArchivoEnCurso);
+    SinFallar([&] {
+        EscribirLog(files::CurrentFolder() + std::string(files::Separator()) + "ErrorLog.Htm", entrada);
+    });
+    SinFallar([&] { window::messageBoxes().Stop(texto, "Program Error"); });
     std::fflush(nullptr);
     std::_Exit(1);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The run-time error report: an error that no step of the system catches
-// ends the program through here. It closes what is open, puts an entry at
-// the top of the error log "ErrorLog.Htm" in the current folder, shows the
-// "Program Error" box and ends the process with exit status 1.
+// ends the program through here. It closes what is open, removes the payroll
+// file of a run in progress, puts an entry at the top of the error log
+// "ErrorLog.Htm" in the current folder, shows the "Program Error" box and
+// ends the process with exit status 1. Nothing the report does can keep its
+// box from showing: each step's failure is passed over.
 
+#include <cstddef>
 #include <exception>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,17 +47,22 @@ struct EntradaLog {
     std::vector<std::string> llamadas;
 };
 
+// Of an earlier log, at most this many bytes are kept below the new entry:
+// its heading and its newest entries that fit whole.
+inline constexpr std::size_t kLogConservado = 1024 * 1024;
+
 // Adds the entry at the top of the log at path, after its heading; a missing
-// log is created with a heading. Texts are HTML-escaped.
+// log is created with a heading. Texts are HTML-escaped. A log that is not a
+// regular file (a folder, a device, a FIFO) is neither read nor written, and
+// nothing here waits on one.
 void EscribirLog(const std::string& path, const EntradaLog& entrada);
 
-// What the report does around the log: close the payroll file and the
-// tables, tell the current alias, show the box. MAIN sets them.
-struct Manejador {
-    std::function<void()> cerrarTodo;
-    std::function<std::string()> aliasActual;
-};
-void InstalarManejador(Manejador manejador);
+// The hand-over from the export run: while the run holds its payroll file
+// open, the report closes and removes it before its box shows, so that a
+// run-time error leaves no incomplete payroll file behind. The run hands the
+// file over right after the create and takes it back when it closes it.
+void ArchivoEnCurso(int nHdl, const std::string& cRuta);
+void SinArchivoEnCurso();
 
 // Reports e and ends the process with exit status 1.
 [[noreturn]] void ReportarError(const std::exception& e);

@@ -99,8 +99,11 @@ bool TBrisel::AbreModulo(std::string cDirectorio) {
     };
 
     const std::string T = ConSeparador(cDirectorio);
+    aArchivosModulo.clear();
+    tables::ForgetFilesMet();
 
-    if (!files::FileExists(files::ResolveNoCase(T + "trubek.exe"))) {
+    const std::string cTrubek = files::ResolveNoCase(T + "trubek.exe");
+    if (!files::FileExists(cTrubek)) {
         window::MSGINFO(
             "No se localiza el Módulo de Dornavi.\r\nNo se encuentra el archivo ejecutable "
             "trubek.exe",
@@ -163,6 +166,8 @@ bool TBrisel::AbreModulo(std::string cDirectorio) {
         Db().DBCLOSEAREA();
         lCenso = false;
     }
+    aArchivosModulo = tables::FilesMet();
+    if (const auto id = files::IdOf(cTrubek)) aArchivosModulo.push_back(*id);
     return true;
 }
 

@@ -1,8 +1,11 @@
 // quendral-export FOLDER OUTPUT KEY: one export of a Dornavi folder through
 // the program's own run code, with a window that has no screen. Every message
-// box is printed as title<TAB>text (CR LF as \n); the replace question is
-// answered Yes. Exit status 0 when the run ended, 1 when it failed, 2 on a
-// wrong command line.
+// box is printed as title<TAB>text (each line break as \n); the replace
+// question is answered Yes. A run-time error goes through the program's own
+// error report: its "Program Error" box is printed like any other, the
+// payroll file of the run is removed and the error log gains an entry. Exit
+// status 0 when the run ended, 1 when it failed or met a run-time error, 2
+// on a wrong command line.
 
 #include <cstdio>
 #include <iostream>
@@ -10,17 +13,19 @@
 
 #include "Quendral/TBrisel.h"
 #include "Quendral/ajustes.h"
+#include "Quendral/errores.h"
 #include "Quendral/formato.h"
 #include "platform/window/null_display.h"
 
 namespace {
 
+// The system's boxes break lines with CR LF, the error report's with LF.
 std::string Linea(const std::string& texto) {
     std::string salida;
     for (std::size_t i = 0; i < texto.size(); ++i) {
-        if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') {
+        if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+        if (texto[i] == '\n') {
             salida += "\\n";
-            ++i;
         } else {
             salida += texto[i];
         }
@@ -60,8 +65,6 @@ int main(int argc, char** argv) {
     try {
         return oBrisel.Procesa2(argv[1], ALLTRIM(argv[2]), clave) ? 0 : 1;
     } catch (const std::exception& e) {
-        oBrisel.Cerrar();
-        std::cerr << "error: " << e.what() << '\n';
-        return 1;
+        ReportarError(e);
     }
 }

@@ -1,16 +1,14 @@
 #include "platform/files/files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/files/held_file.h"
+#include "platform/files/native_io.h"
 
 namespace files {
 namespace {
@@ -19,7 +17,7 @@ namespace fs = std::filesystem;
 
 // One open payroll file. The buffer is allocated once, at create time.
 struct OpenFile {
-    int fd = -1;
+    HeldFile file;
     // Bytes the device accepts before every write fails (test seam); none: no limit.
     std::optional<std::uint64_t> limit;
     std::uint64_t written = 0;
@@ -32,6 +30,7 @@ struct OpenFile {
 // The payroll tool writes from one thread only.
 std::vector<std::unique_ptr<OpenFile>> openFiles;
 std::optional<std::uint64_t> failAfter;
+bool failRemovals = false;
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -55,24 +54,6 @@ std::optional<std::string> EntryNoCase(const std::string& folder, const std::str
         if (EqualsNoCase(entry, name) && (!found || entry < *found)) found = std::move(entry);
     }
     return found;
-}
-
-// Opens path for writing, creating it, and takes a non-blocking OFD write lock
-// on the whole file before truncating it: a file another program holds locked
-// (a source table open in the table engine holds the same kind of lock) is
-// refused untouched. Gives the descriptor, or -1.
-int OpenLockedAndTruncate(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return -1;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;  // l_start 0 and l_len 0: the whole file, however it grows
-    struct stat info {};
-    const bool ok = ::fcntl(fd, F_OFD_SETLK, &lock) == 0 && ::fstat(fd, &info) == 0 &&
-                    (!S_ISREG(info.st_mode) || ::ftruncate(fd, 0) == 0);  // devices have no length
-    if (ok) return fd;
-    ::close(fd);
-    return -1;
 }
 
 int AddOpenFile(std::unique_ptr<OpenFile> file) {
@@ -104,18 +85,14 @@ std::size_t Accepted(const OpenFile& file, std::size_t size) {
 bool WriteAll(OpenFile& file, const char* data, std::size_t size) {
     while (size > 0) {
         const std::size_t chunk = Accepted(file, size);
-        ssize_t n = 0;
-        if (chunk > 0) {
-            do n = ::write(file.fd, data, chunk);
-            while (n < 0 && errno == EINTR);
-        }
-        if (n <= 0) {
+        const std::size_t n = chunk > 0 ? native::WriteSome(file.file, data, chunk) : 0;
+        if (n == 0) {
             file.failed = true;
             return false;
         }
         data += n;
-        size -= static_cast<std::size_t>(n);
-        file.written += static_cast<std::uint64_t>(n);
+        size -= n;
+        file.written += n;
     }
     return true;
 }
@@ -156,11 +133,11 @@ std::string ResolveNoCase(const std::string& path) {
 #endif
 }
 
-int FCREATE(const std::string& path) {
-    const int fd = OpenLockedAndTruncate(path);
-    if (fd < 0) return -1;
+int FCREATE(const std::string& path, std::span<const FileId> refused) {
+    std::optional<HeldFile> held = native::CreateExclusive(path, refused);
+    if (!held) return -1;
     auto file = std::make_unique<OpenFile>();
-    file->fd = fd;
+    file->file = std::move(*held);
     file->limit = failAfter;
     return AddOpenFile(std::move(file));
 }
@@ -185,10 +162,12 @@ bool FCLOSE(int handle) {
     OpenFile* file = Find(handle);
     if (!file) return false;
     const bool flushed = !file->failed && Flush(*file);
-    const bool closed = ::close(file->fd) == 0;  // not retried: Linux frees the descriptor anyway
+    const bool closed = file->file.Close();
     openFiles[static_cast<std::size_t>(handle) - 1].reset();
     return flushed && closed;
 }
+
+bool FERASE(const std::string& path) { return !failRemovals && native::Remove(path); }
 
 std::string CurrentFolder() {
     // getcwd gives no trailing separator except for the root itself.
@@ -198,5 +177,6 @@ std::string CurrentFolder() {
 }
 
 void FailWritesAfter(std::optional<std::uint64_t> n) { failAfter = n; }
+void FailRemovals(bool fail) { failRemovals = fail; }
 
 }  // namespace files

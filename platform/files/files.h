@@ -1,10 +1,12 @@
 #pragma once
-// The file system as the payroll tool uses it: existence test, the payroll
-// file (create, write, close), the current folder, and the host's path rules.
+// The file system as the payroll tool uses it: existence test, file identity,
+// the payroll file (create, write, close, erase), bounded reads of small text
+// files, the current folder, and the host's path rules.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,9 +24,24 @@ bool FileExists(const std::string& path);
 // unchanged. Windows file names already ignore case.
 std::string ResolveNoCase(const std::string& path);
 
+// Identity of a file: device and inode number on POSIX, volume serial number
+// and file index on Windows. Every name of one file (hard links, symbolic
+// links, other spellings of its path) gives the same identity.
+struct FileId {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+// Identity of the file at path, links followed; none when it cannot be found.
+std::optional<FileId> IdOf(const std::string& path);
+
 // Creates (truncates) the payroll file, held for exclusive use until FCLOSE.
-// Gives a handle of 1 or more, or -1 on failure.
-int FCREATE(const std::string& path);
+// Refused, with nothing created or truncated, when path names something that
+// is not a regular file (a folder, a device, a FIFO, a socket), a file whose
+// identity is in refused, or a file that another open holds locked. The open
+// never blocks. Gives a handle of 1 or more, or -1.
+int FCREATE(const std::string& path, std::span<const FileId> refused = {});
 // Appends bytes; false once a write has failed. Writes are batched in a
 // buffer of kWriteBuffer bytes per open file.
 bool FWRITE(int handle, std::string_view bytes);
@@ -36,12 +53,21 @@ inline constexpr std::size_t kWriteBuffer = 256 * 1024;
 bool WriteFailed(int handle);
 // Flushes and closes; false when a write or the close failed.
 bool FCLOSE(int handle);
+// Removes the file at path; false when it could not be removed.
+bool FERASE(const std::string& path);
+
+// The first limit bytes (fewer when the file is shorter) of path when it is a
+// regular file; "" for anything else or on any failure. The open never
+// blocks, so a FIFO or a device under that name is answered at once.
+std::string ReadStart(const std::string& path, std::size_t limit);
 
 // The current folder, without a trailing separator.
 std::string CurrentFolder();
 
-// Test seam: files created from now on fail every write after n bytes
-// (std::nullopt restores normal writes).
+// Test seams. Files created from now on fail every write after n bytes
+// (std::nullopt restores normal writes). FERASE fails while failRemovals is
+// set, as it does on a folder where the user may not remove files.
 void FailWritesAfter(std::optional<std::uint64_t> n);
+void FailRemovals(bool failRemovals);
 
 }  // namespace files

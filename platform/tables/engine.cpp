@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -152,5 +153,18 @@ Engine& engine() {
     static Engine instance;
     return instance;
 }
+
+namespace {
+// Files met, each once; a folder check meets a few dozen.
+std::vector<files::FileId> filesMet;
+}  // namespace
+
+void detail::NoteFileMet(const FileId& id) {
+    if (std::find(filesMet.begin(), filesMet.end(), id) == filesMet.end()) filesMet.push_back(id);
+}
+
+std::vector<files::FileId> FilesMet() { return filesMet; }
+
+void ForgetFilesMet() { filesMet.clear(); }
 
 }  // namespace tables

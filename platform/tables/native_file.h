@@ -9,17 +9,18 @@
 #include <optional>
 #include <string>
 
+#include "platform/files/files.h"
+#include "platform/files/held_file.h"
+
 namespace tables::detail {
 
-// Identity of a file on its device (device and inode number).
-struct FileId {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    bool operator==(const FileId&) const = default;
-};
+using files::FileId;
+using files::IdOf;
 
-// Identity of the file at path, none when it cannot be found.
-std::optional<FileId> IdOf(const std::string& path);
+// Adds id to the files met (tables.h, FilesMet). Every form of
+// NativeFile::Open calls it as soon as it has found the file, before any
+// other check can fail.
+void NoteFileMet(const FileId& id);
 
 class NativeFile {
 public:
@@ -31,11 +32,11 @@ public:
     // under a shared lock, which keeps read-write users out.
     static NativeFile Open(const std::string& path, bool readOnly);
 
-    NativeFile(NativeFile&& other) noexcept;
-    NativeFile& operator=(NativeFile&& other) noexcept;
+    NativeFile(NativeFile&& other) noexcept = default;
+    NativeFile& operator=(NativeFile&& other) noexcept = default;
     NativeFile(const NativeFile&) = delete;
     NativeFile& operator=(const NativeFile&) = delete;
-    ~NativeFile();
+    ~NativeFile() = default;  // closing the held file releases its lock
 
     const std::string& Path() const { return path_; }
     // Size at open time; the lock keeps cooperating writers away.
@@ -46,9 +47,9 @@ public:
     void ReadAt(std::uint64_t offset, void* dst, std::size_t n) const;
 
 private:
-    NativeFile(int fd, std::string path, std::uint64_t size, FileId id);
+    NativeFile(files::HeldFile file, std::string path, std::uint64_t size, FileId id);
 
-    int fd_ = -1;
+    files::HeldFile file_;
     std::string path_;
     std::uint64_t size_ = 0;
     FileId id_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/clock/clock.h"
+#include "platform/files/files.h"
 
 namespace tables {
 
@@ -173,5 +174,12 @@ public:
 
 // The process-wide engine, as the xBase runtime has one.
 Engine& engine();
+
+// Identities of every table, index and memo file that an engine of this
+// process has found and opened, or found and failed to open, since the last
+// ForgetFilesMet: the files of a folder that nothing may overwrite after the
+// folder was checked, whether they are still open or not.
+std::vector<files::FileId> FilesMet();
+void ForgetFilesMet();
 
 }  // namespace tables

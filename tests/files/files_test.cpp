@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,7 @@ protected:
 
     void TearDown() override {
         files::FailWritesAfter(std::nullopt);
+        files::FailRemovals(false);
         fs::current_path(startFolder_);
         fs::remove_all(dir_);
     }
@@ -158,6 +160,88 @@ TEST_F(FilesTest, CreateFailsWhereNoFileCanBe) {
         EXPECT_EQ(files::FCREATE(path), -1) << path;
     }
     EXPECT_TRUE(fs::is_directory(dir_ / "Sub"));
+}
+
+// Nothing but a regular file is ever opened for the payroll, and a file
+// whose identity is refused is refused under every name; the open never
+// waits (a FIFO without a reader would block a plain open for writing).
+TEST_F(FilesTest, CreateRefusesWhatIsNotARegularFileAndRefusedIdentities) {
+    WriteFile(dir_ / "table.dbf", "table");
+    WriteFile(dir_ / "other.txt", "other");
+    fs::create_directory(dir_ / "Sub");
+    fs::create_hard_link(dir_ / "table.dbf", dir_ / "hard.txt");
+    fs::create_symlink(dir_ / "table.dbf", dir_ / "soft.txt");
+    fs::create_symlink("/dev/null", dir_ / "null-link");
+    ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0666), 0);
+    const std::vector<files::FileId> refused = {*files::IdOf(At("table.dbf"))};
+
+    const struct {
+        std::string path;
+        bool created;
+    } cases[] = {
+        {At("table.dbf"), false}, {At("hard.txt"), false}, {At("soft.txt"), false},
+        {At("Sub/../table.dbf"), false}, {At("fifo"), false}, {At("Sub"), false},
+        {"/dev/null", false},     {At("null-link"), false}, {At("other.txt"), true},
+        {At("new.txt"), true},
+    };
+    for (const auto& c : cases) {
+        const int handle = files::FCREATE(c.path, refused);
+        EXPECT_EQ(handle >= 1, c.created) << c.path;
+        if (handle >= 1) {
+            EXPECT_TRUE(files::FCLOSE(handle));
+        }
+    }
+    EXPECT_EQ(ReadAll(dir_ / "table.dbf"), "table");
+    EXPECT_EQ(ReadAll(dir_ / "other.txt"), "");
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+    EXPECT_TRUE(fs::is_directory(dir_ / "Sub"));
+}
+
+TEST_F(FilesTest, IdentityIsTheSameUnderEveryNameOfAFile) {
+    WriteFile(dir_ / "a.txt", "a");
+    WriteFile(dir_ / "b.txt", "a");
+    fs::create_hard_link(dir_ / "a.txt", dir_ / "hard.txt");
+    fs::create_symlink(dir_ / "a.txt", dir_ / "soft.txt");
+    const auto a = files::IdOf(At("a.txt"));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(files::IdOf(At("hard.txt")), a);
+    EXPECT_EQ(files::IdOf(At("soft.txt")), a);
+    EXPECT_EQ(files::IdOf(At("./a.txt")), a);
+    EXPECT_NE(files::IdOf(At("b.txt")), a);
+    EXPECT_FALSE(files::IdOf(At("missing.txt")));
+}
+
+TEST_F(FilesTest, EraseRemovesTheFileUnlessRemovalsFail) {
+    WriteFile(dir_ / "out.txt", "x");
+    files::FailRemovals(true);
+    EXPECT_FALSE(files::FERASE(At("out.txt")));
+    EXPECT_TRUE(fs::exists(dir_ / "out.txt"));
+    files::FailRemovals(false);
+    EXPECT_TRUE(files::FERASE(At("out.txt")));
+    EXPECT_FALSE(fs::exists(dir_ / "out.txt"));
+    EXPECT_FALSE(files::FERASE(At("out.txt")));
+}
+
+// Only a regular file is read, and only as far as asked; whatever else has
+// the name answers "" at once.
+TEST_F(FilesTest, ReadStartReadsOnlyTheStartOfARegularFile) {
+    const std::string content = Bytes(5000, 4);
+    WriteFile(dir_ / "log.htm", content);
+    fs::create_directory(dir_ / "Sub");
+    fs::create_symlink("/dev/zero", dir_ / "zero-link");
+    ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0666), 0);
+    const struct {
+        std::string path;
+        std::size_t limit;
+        std::string expected;
+    } cases[] = {
+        {At("log.htm"), 100000, content},      {At("log.htm"), 5000, content},
+        {At("log.htm"), 1024, content.substr(0, 1024)}, {At("log.htm"), 0, ""},
+        {At("zero-link"), 1024, ""},            {"/dev/zero", 1024, ""},
+        {At("fifo"), 1024, ""},                 {At("Sub"), 1024, ""},
+        {At("missing"), 1024, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(files::ReadStart(c.path, c.limit), c.expected) << c.path << " " << c.limit;
 }
 
 TEST_F(FilesTest, FileLockedThroughAnotherOpenIsRefusedAndLeftUntouched) {
@@ -273,22 +357,23 @@ TEST_F(FilesTest, UnknownOrClosedHandlesAreRefused) {
     EXPECT_FALSE(files::FCLOSE(handle));
 }
 
-TEST_F(FilesTest, AFullDeviceFailsTheWritesAndTheClose) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+TEST_F(FilesTest, ADeviceThatTakesNothingFailsTheWritesAndTheClose) {
+    files::FailWritesAfter(0);
     // Small writes only: the failure shows when the buffer goes out.
-    int handle = files::FCREATE("/dev/full");
+    int handle = files::FCREATE(At("out.txt"));
     ASSERT_GE(handle, 1);
-    for (int i = 0; i < 10; ++i) files::FWRITE(handle, std::string(700, 'r'));
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(files::FWRITE(handle, std::string(700, 'r')));
     EXPECT_FALSE(files::FCLOSE(handle));
 
     // A write larger than the buffer fails at once, and so does every later one.
-    handle = files::FCREATE("/dev/full");
+    handle = files::FCREATE(At("out.txt"));
     ASSERT_GE(handle, 1);
     EXPECT_FALSE(files::WriteFailed(handle));
     EXPECT_FALSE(files::FWRITE(handle, std::string(files::kWriteBuffer + 1, 'r')));
     EXPECT_TRUE(files::WriteFailed(handle));
     EXPECT_FALSE(files::FWRITE(handle, "x"));
     EXPECT_FALSE(files::FCLOSE(handle));
+    EXPECT_EQ(ReadAll(At("out.txt")), "");
 }
 
 TEST_F(FilesTest, FailWritesAfterKeepsExactlyTheAcceptedBytes) {

@@ -1,17 +1,22 @@
 // The export run on the sample Dornavi folder, with a window that has no
 // screen: the whole file, the window's texts, the replace question, stopping,
-// the run clock across midnight, create and write failures, and the source
-// tables left untouched.
+// the run clock across midnight, create and write failures, the source
+// tables left untouched, and no payroll file left incomplete nor put in the
+// place of a file of the Dornavi folder.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "Quendral/TBrisel.h"
 #include "Quendral/ajustes.h"
+#include "Quendral/mensajes.h"
 #include "Quendral/reloj.h"
 #include "platform/clock/clock.h"
 #include "platform/files/files.h"
@@ -120,6 +125,7 @@ protected:
     void TearDown() override {
         platform::setClock(nullptr);
         files::FailWritesAfter(std::nullopt);
+        files::FailRemovals(false);
         EXPECT_TRUE(tables::engine().OpenAliases().empty());
         EXPECT_EQ(Contenido(carpeta.path()), antes) << "a source table was changed";
         tables::engine().CloseAll();
@@ -297,44 +303,119 @@ TEST_F(Corrida, AnOutputPathOfBlanksIsTrimmedToNothing) {
     EXPECT_EQ(cajas.shown[0].text, "¡¡¡ No se pudo crear el archivo  !!!");
 }
 
-TEST_F(Corrida, TheOutputNeverReplacesAnOpenSourceTable) {
-    const std::string tabla = carpeta.file("QVHISEMP.dbf");
-    EXPECT_FALSE(brisel.Procesa2(carpeta.path().string() + "/", tabla, "0001234"));
-    ASSERT_EQ(cajas.shown.size(), 1u);
-    EXPECT_EQ(cajas.shown[0].text, "¡¡¡ No se pudo crear el archivo " + tabla + " !!!");
-    // TearDown checks that every source file kept its bytes.
-}
-
-TEST_F(Corrida, AFailedWriteStopsTheRunAndSaysTheFileIsIncomplete) {
+// The payroll file never replaces a file of the Dornavi folder, whatever
+// name reaches it, nor anything that is not a regular file; each refusal is
+// the create-failure message, with nothing created or changed.
+TEST_F(Corrida, TheOutputNeverReplacesAModuleFileNorAnythingButARegularFile) {
+    namespace fs = std::filesystem;
     struct Caso {
         std::string nombre;
-        std::optional<std::uint64_t> limite;
         std::string destino;
     };
-    const std::string archivo = otra.file("corto.txt");
+    std::vector<Caso> casos;
+    for (const auto& [archivo, bytes] : antes) {
+        if (archivo == "README.md") continue;
+        const fs::path original = carpeta.path() / archivo;
+        fs::create_hard_link(original, otra.path() / ("duro-" + archivo));
+        fs::create_symlink(original, otra.path() / ("simbolico-" + archivo));
+        casos.push_back({archivo, original.string()});
+        casos.push_back({"hard link to " + archivo, otra.file("duro-" + archivo)});
+        casos.push_back({"symbolic link to " + archivo, otra.file("simbolico-" + archivo)});
+    }
+    ASSERT_EQ(casos.size(), 3u * 12u);  // eleven table and index files, trubek.exe
+    ASSERT_EQ(::mkfifo(otra.file("fifo").c_str(), 0666), 0);
+    fs::create_directory(otra.path() / "carpeta");
+    fs::create_symlink("/dev/null", otra.path() / "nulo");
+    casos.push_back({"FIFO", otra.file("fifo")});
+    casos.push_back({"folder", otra.file("carpeta")});
+    casos.push_back({"device", "/dev/null"});
+    casos.push_back({"symbolic link to a device", otra.file("nulo")});
+    std::set<std::string> enOtra;
+    for (const auto& entrada : fs::directory_iterator(otra.path())) {
+        enOtra.insert(entrada.path().filename().string());
+    }
+
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        cajas.shown.clear();
+        EXPECT_FALSE(brisel.Procesa2(carpeta.path().string() + "/", caso.destino, "0001234"));
+        ASSERT_EQ(cajas.shown.size(), 1u);
+        EXPECT_EQ(cajas.shown[0].text, "¡¡¡ No se pudo crear el archivo " + caso.destino + " !!!");
+        EXPECT_EQ(cajas.shown[0].title, kTitulo);
+        EXPECT_LT(brisel.nHdl, 0);
+        EXPECT_EQ(Contenido(carpeta.path()), antes);
+        std::set<std::string> ahora;
+        for (const auto& entrada : fs::directory_iterator(otra.path())) {
+            ahora.insert(entrada.path().filename().string());
+        }
+        EXPECT_EQ(ahora, enOtra) << "a payroll file was left";
+    }
+    EXPECT_TRUE(fs::is_fifo(otra.file("fifo")));
+    EXPECT_TRUE(fs::is_empty(otra.path() / "carpeta"));
+}
+
+// A table whose open failed was still found by the folder check: QVCENSO,
+// which does not count, marked read-only (which root could still truncate).
+TEST_F(Corrida, ATableWhoseOpenFailedIsNotReplacedEither) {
+    const std::string censo = carpeta.file("QVCENSO.dbf");
+    std::filesystem::permissions(censo, std::filesystem::perms::owner_read);
+    EXPECT_FALSE(brisel.Procesa2(carpeta.path().string() + "/", censo, "0001234"));
+    ASSERT_EQ(cajas.shown.size(), 2u);
+    EXPECT_EQ(cajas.shown[0].text, "No se pudo abrir el archivo " + carpeta.path().string() + "/QVCENSO");
+    EXPECT_EQ(cajas.shown[1].text, "¡¡¡ No se pudo crear el archivo " + censo + " !!!");
+}
+
+// A run that fails after the create removes the payroll file, and its message
+// says so; the first line names the failure.
+TEST_F(Corrida, AFailedRunRemovesItsFileAndSaysSo) {
+    const std::string escritura = "¡¡¡ No se pudo escribir el archivo " + destino + " !!!";
+    const std::string completo = ArchivoCompleto("0001234");
+    const std::string eliminado = "\r\nEl archivo incompleto se eliminó.";
+    struct Caso {
+        std::string nombre;
+        std::optional<std::uint64_t> limite;  // bytes the device takes
+        bool indiceFalla;                     // the index of QVHISING fails during the run
+        std::string mensaje;
+    };
     const std::vector<Caso> casos = {
-        {"disk full", std::nullopt, "/dev/full"},
-        {"fails after the header and one group", 702 + Grupo(0).size(), archivo},
-        {"fails inside the header", 100, archivo},
+        {"fails inside the header", 100, false, escritura + eliminado},
+        {"fails after the header and one group", 702 + Grupo(0).size(), false, escritura + eliminado},
+        {"fails when the close sends the last bytes", completo.size() - 1, false, escritura + eliminado},
+        {"index found not to match during the run", std::nullopt, true,
+         quendral::TextoIndiceNoCorresponde("QVHISING") + eliminado},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         cajas.shown.clear();
+        int mensajes = 0;
+        pantalla.onMessages = [&] {
+            // The first messages come with "Detener" shown, before the loop.
+            if (caso.indiceFalla && ++mensajes == 3) throw tables::IndexMismatch("QVHISING", "leaf chain");
+        };
         files::FailWritesAfter(caso.limite);
-        EXPECT_FALSE(brisel.Procesa2(carpeta.path().string() + "/", caso.destino, "0001234"));
+        EXPECT_FALSE(Procesa2());
         files::FailWritesAfter(std::nullopt);
         ASSERT_EQ(cajas.shown.size(), 1u);
-        EXPECT_EQ(cajas.shown[0].text, "¡¡¡ No se pudo escribir el archivo " + caso.destino +
-                                           " !!!\r\nEl archivo quedó incompleto.");
+        EXPECT_EQ(cajas.shown[0].text, caso.mensaje);
         EXPECT_EQ(cajas.shown[0].title, kTitulo);
+        EXPECT_TRUE(cajas.shown[0].openAliases.empty());
+        EXPECT_FALSE(std::filesystem::exists(destino));
         EXPECT_TRUE(pantalla.Enabled("Analizar"));
         EXPECT_FALSE(pantalla.Visible("Detener"));
         EXPECT_EQ(brisel.nHdl, 0);
-        if (caso.limite) {
-            const std::string completo = ArchivoCompleto("0001234");
-            EXPECT_EQ(tablewriter::readFile(archivo), completo.substr(0, *caso.limite));
-        }
     }
+}
+
+TEST_F(Corrida, AFileThatCannotBeRemovedIsSaidToBeIncomplete) {
+    const std::uint64_t limite = 702 + Grupo(0).size();
+    files::FailWritesAfter(limite);
+    files::FailRemovals(true);
+    EXPECT_FALSE(Procesa2());
+    files::FailRemovals(false);
+    ASSERT_EQ(cajas.shown.size(), 1u);
+    EXPECT_EQ(cajas.shown[0].text, "¡¡¡ No se pudo escribir el archivo " + destino +
+                                       " !!!\r\nEl archivo quedó incompleto.");
+    EXPECT_EQ(Salida(), ArchivoCompleto("0001234").substr(0, limite));
 }
 
 TEST_F(Corrida, FailedChecksLeaveAnExistingFileAlone) {
