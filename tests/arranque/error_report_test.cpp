@@ -15,13 +15,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "Quendral/arranque.h"
 #include "Quendral/errores.h"
-#include "tests/support/muestra_esperada.h"
 #include "tests/support/tablewriter.h"
 
 namespace {
@@ -38,9 +37,16 @@ QWidget* VentanaPrincipal() {
     return nullptr;
 }
 
-// Closes whatever box is open, as a user pressing OK would.
+// Closes whatever box is open, as a user pressing OK would. While the
+// "Program Error" box shows, notes in the current folder whether the payroll
+// file is still there.
 void CierraCajas() {
-    if (QWidget* caja = QApplication::activeModalWidget()) caja->close();
+    if (QWidget* caja = QApplication::activeModalWidget()) {
+        if (caja->windowTitle() == "Program Error") {
+            std::ofstream("caja.txt") << (std::filesystem::exists("NominaInicial.txt") ? "queda" : "eliminada");
+        }
+        caja->close();
+    }
     QTimer::singleShot(50, CierraCajas);
 }
 
@@ -60,29 +66,12 @@ void AlArrancar() {
 }
 Q_COREAPP_STARTUP_FUNCTION(AlArrancar)
 
-// Offset of a tag's header in a .cdx: its key expression starts the
-// expression pool, 512 bytes into the header.
-std::uint64_t CabeceraDeEtiqueta(const std::string& cdx, const std::string& expresion) {
-    const std::size_t pool = cdx.find(expresion + '\0');
-    EXPECT_NE(pool, std::string::npos);
-    return pool - 512;
-}
-
-std::uint32_t U32(const std::string& bytes, std::uint64_t offset) {
-    std::uint32_t valor = 0;
-    std::memcpy(&valor, bytes.data() + offset, 4);
-    return valor;
-}
-
 TEST(ErrorReport, ADamagedIndexMetByTheEmployeeLoopEndsTheProgramThroughTheReport) {
     tablewriter::TempDir carpeta = tablewriter::copyFolder(kMuestra);
     tablewriter::TempDir trabajo;
     // Z2HISING is first read by the employee loop's scope: its root node now
     // claims more keys than a node can hold.
-    const auto indice = carpeta.path() / "QVHISING.cdx";
-    const std::string cdx = tablewriter::readFile(indice);
-    const std::uint32_t raiz = U32(cdx, CabeceraDeEtiqueta(cdx, "CCCVEORG+CCANOPRO+CCRFCEMP+CCCVEING"));
-    tablewriter::patchBytes(indice, raiz + 2, std::string("\xFF\x7F", 2));
+    tablewriter::breakTagRoot(carpeta.path() / "QVHISING.cdx", "CCCVEORG+CCANOPRO+CCRFCEMP+CCCVEING");
 
     // An earlier report is already in the log.
     const std::string log = trabajo.file("ErrorLog.Htm");
@@ -102,12 +91,9 @@ TEST(ErrorReport, ADamagedIndexMetByTheEmployeeLoopEndsTheProgramThroughTheRepor
     ASSERT_TRUE(WIFEXITED(estado));
     EXPECT_EQ(WEXITSTATUS(estado), 1);
 
-    // The payroll file keeps what was written before the error: the header
-    // and the first employee's record.
-    const std::string salida = tablewriter::readFile(trabajo.path() / "NominaInicial.txt");
-    ASSERT_EQ(salida.size(), 2u * 702u);
-    EXPECT_EQ(salida.substr(0, 15), "010101170000000");
-    EXPECT_EQ(salida.substr(702), muestra::Registro02(muestra::Empleados()[0]));
+    // The incomplete payroll file was removed before the box showed.
+    EXPECT_EQ(tablewriter::readFile(trabajo.path() / "caja.txt"), "eliminada");
+    EXPECT_FALSE(std::filesystem::exists(trabajo.path() / "NominaInicial.txt"));
 
     // The new entry stands above the earlier one, under the one heading.
     const std::string html = tablewriter::readFile(log);

@@ -1,13 +1,24 @@
-// The error log and the "Called from" lines of the run-time error report.
+// The error log, the "Called from" lines and the run-time error report
+// itself, which runs in a child process because it ends the process.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "Quendral/ajustes.h"
 #include "Quendral/errores.h"
+#include "platform/clock/clock.h"
+#include "platform/files/files.h"
 #include "platform/tables/tables.h"
+#include "platform/window/display.h"
 #include "tests/support/tablewriter.h"
 
 namespace {
@@ -73,6 +84,154 @@ TEST(CalledFrom, ListsEveryActiveRoutineFromTheInnermostOut) {
     // A routine that starts normally forgets an exception caught earlier.
     { quendral::Rutina otra("OTRA", 40); }
     EXPECT_EQ(quendral::LlamadasActivas(), (std::vector<std::string>{"Called from MAIN(10)"}));
+}
+
+// ---------------------------------------------------------------- the report
+
+namespace fs = std::filesystem;
+
+// Boxes of the child process, written to a pipe: title, text, and whether
+// the handed-over payroll file still existed when the box showed.
+class CajasAlTubo : public window::MessageBoxes {
+public:
+    CajasAlTubo(int tubo, std::string nomina) : tubo_(tubo), nomina_(std::move(nomina)) {}
+    void Info(const std::string& text, const std::string& title) override {
+        const std::string linea =
+            title + "\t" + text + "\tnomina:" + (fs::exists(nomina_) ? "queda" : "eliminada");
+        if (::write(tubo_, linea.data(), linea.size()) < 0) ::_exit(7);
+    }
+    bool YesNo(const std::string&, const std::string&) override { return false; }
+
+private:
+    int tubo_;
+    std::string nomina_;
+};
+
+struct Informe {
+    int estado = -1;  // exit status of the child
+    std::string caja;
+};
+
+// Runs the report of a run-time error in a child process whose current folder
+// is carpeta and whose run has a payroll file open and handed over.
+Informe ReportaEnHijo(const fs::path& carpeta, const std::function<void()>& preparar = {}) {
+    int tubo[2];
+    EXPECT_EQ(::pipe(tubo), 0);
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        if (::chdir(carpeta.c_str()) != 0) ::_exit(3);
+        quendral::AjustesDelProceso();
+        const std::string nomina = (carpeta / "NominaInicial.txt").string();
+        CajasAlTubo cajas(tubo[1], nomina);
+        window::setMessageBoxes(&cajas);
+        const int nHdl = files::FCREATE(nomina);
+        files::FWRITE(nHdl, std::string(5000, 'r'));
+        quendral::ArchivoEnCurso(nHdl, nomina);
+        if (preparar) preparar();
+        quendral::Rutina rutina("MAIN", 12);
+        quendral::ReportarError(tables::Error("nodo dañado"));
+    }
+    ::close(tubo[1]);
+    Informe informe;
+    char bloque[4096];
+    for (ssize_t n; (n = ::read(tubo[0], bloque, sizeof bloque)) > 0;) informe.caja.append(bloque, n);
+    ::close(tubo[0]);
+    int estado = 0;
+    EXPECT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    if (WIFEXITED(estado)) informe.estado = WEXITSTATUS(estado);
+    return informe;
+}
+
+// A log of entries, far above the size kept.
+std::string LogGrande() {
+    tablewriter::TempDir carpeta;
+    const std::string log = carpeta.file("ErrorLog.Htm");
+    quendral::EscribirLog(log, {{2010, 1, 5}, 3600, "QVHISEMP", "anterior " + std::string(900, 'x'), {}});
+    std::string html = tablewriter::readFile(log);
+    const std::size_t desde = html.find("<div class=\"entrada\">");
+    const std::size_t hasta = html.find("</body>");
+    const std::string entrada = html.substr(desde, hasta - desde);
+    std::string muchas;
+    while (muchas.size() < 3 * quendral::kLogConservado) muchas += entrada;
+    return html.substr(0, desde) + muchas + html.substr(hasta);
+}
+
+std::size_t Veces(const std::string& texto, const std::string& parte) {
+    std::size_t n = 0;
+    for (std::size_t p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1)) ++n;
+    return n;
+}
+
+// Whatever ErrorLog.Htm is, the report shows its box, ends with status 1, and
+// the payroll file is gone before the box shows. A log that is not a regular
+// file is left as it is, neither read nor waited on.
+TEST(ErrorReport, TheBoxShowsAndThePayrollFileIsGoneWhateverTheLogIs) {
+    const std::string caja = "Program Error\t" + std::string(quendral::kVersionToolkit) +
+                             "\nError DBFCDX/1012  Corrupción de datos: nodo dañado\nCalled from MAIN(12)" +
+                             "\tnomina:eliminada";
+    const struct {
+        std::string nombre;
+        std::function<void(const fs::path& log)> crear;
+        std::function<bool(const fs::path& log)> quedaComoEstaba;
+    } casos[] = {
+        {"no log yet", [](const fs::path&) {},
+         [](const fs::path& log) { return Veces(tablewriter::readFile(log), "Date: ") == 1; }},
+        {"a link to /dev/zero", [](const fs::path& log) { fs::create_symlink("/dev/zero", log); },
+         [](const fs::path& log) { return fs::is_symlink(log) && fs::read_symlink(log) == "/dev/zero"; }},
+        {"a FIFO", [](const fs::path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0666), 0); },
+         [](const fs::path& log) { return fs::is_fifo(log); }},
+        {"a folder", [](const fs::path& log) { fs::create_directory(log); },
+         [](const fs::path& log) { return fs::is_directory(log) && fs::is_empty(log); }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        tablewriter::TempDir carpeta;
+        const fs::path log = carpeta.path() / "ErrorLog.Htm";
+        caso.crear(log);
+        const Informe informe = ReportaEnHijo(carpeta.path());
+        EXPECT_EQ(informe.estado, 1);
+        EXPECT_EQ(informe.caja, caja);
+        EXPECT_TRUE(caso.quedaComoEstaba(log));
+    }
+}
+
+// A long log keeps its heading and its newest entries that fit whole in the
+// bound, under the new entry.
+TEST(ErrorReport, ALongLogIsCutToItsNewestEntries) {
+    tablewriter::TempDir carpeta;
+    const std::string grande = LogGrande();
+    std::ofstream(carpeta.path() / "ErrorLog.Htm", std::ios::binary) << grande;
+    const Informe informe = ReportaEnHijo(carpeta.path());
+    EXPECT_EQ(informe.estado, 1);
+    EXPECT_NE(informe.caja.find("Program Error\t"), std::string::npos);
+
+    const std::string html = tablewriter::readFile(carpeta.path() / "ErrorLog.Htm");
+    const std::size_t nueva = html.find("Error: Error DBFCDX/1012");
+    ASSERT_NE(nueva, std::string::npos);
+    EXPECT_LT(nueva, html.find("anterior"));
+    EXPECT_EQ(Veces(html, "<h1>"), 1u);
+    EXPECT_EQ(Veces(html, "<div"), Veces(html, "</div>")) << "an entry was cut in two";
+    EXPECT_GT(Veces(html, "anterior"), 100u);
+    const std::size_t entradaNueva = html.find("</div>\n") + 7 - html.find("<div");
+    EXPECT_LE(html.size(), quendral::kLogConservado + entradaNueva);
+    EXPECT_EQ(html.substr(html.size() - 16), "</body>\n</html>\n");
+}
+
+// A step of the report that fails does not keep the box from showing.
+class RelojRoto : public platform::Clock {
+public:
+    platform::Date today() const override { throw std::runtime_error("sin reloj"); }
+    double secondsSinceMidnight() const override { throw std::runtime_error("sin reloj"); }
+};
+
+TEST(ErrorReport, AFailingStepStillShowsTheBox) {
+    tablewriter::TempDir carpeta;
+    static RelojRoto reloj;
+    const Informe informe = ReportaEnHijo(carpeta.path(), [] { platform::setClock(&reloj); });
+    EXPECT_EQ(informe.estado, 1);
+    EXPECT_EQ(informe.caja.rfind("Program Error\t" + std::string(quendral::kVersionToolkit), 0), 0u);
+    EXPECT_NE(informe.caja.find("nomina:eliminada"), std::string::npos);
 }
 
 }  // namespace

@@ -194,5 +194,9 @@ void patchBytes(const std::filesystem::path& file, std::uint64_t offset, std::st
 void truncateFile(const std::filesystem::path& file, std::uint64_t size);
 void removeFile(const std::filesystem::path& file);
 std::string readFile(const std::filesystem::path& file);
+// Makes the root node of the tag whose key expression is expression, in the
+// compound index cdx, claim more keys than a node can hold: the first read of
+// that tag raises.
+void breakTagRoot(const std::filesystem::path& cdx, const std::string& expression);
 
 }  // namespace tablewriter

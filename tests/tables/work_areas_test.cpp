@@ -1,5 +1,6 @@
 // Work areas, aliases, exclusive use, orders and field values.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -108,6 +109,30 @@ TEST_F(WorkAreas, HoldsFileNamesTheTableItsIndexAndItsMemo) {
     EXPECT_FALSE(db_.HoldsFile(dir_ / "missing.txt"));
     db_.DBCLOSEAREA();
     EXPECT_FALSE(db_.HoldsFile(path + ".dbf"));
+}
+
+// Every file found is met, open or closed, opened or refused; a missing one
+// is not.
+TEST_F(WorkAreas, FilesMetAreEveryTableIndexAndMemoFileFoundSinceTheyWereForgotten) {
+    const std::string memo = Copy("MEMOTAB");
+    const std::string readOnly = Copy("FLOATTAB");
+    const std::string later = Copy("HIGHKEYS");
+    fs::permissions(readOnly + ".dbf", fs::perms::owner_read);
+    tables::ForgetFilesMet();
+    db_.DBUSEAREA(true, memo);
+    db_.DBCLOSEAREA();
+    EXPECT_THROW(db_.DBUSEAREA(true, readOnly), tables::Error);
+    EXPECT_THROW(db_.DBUSEAREA(true, dir_ / "MISSING"), tables::Error);
+    const std::vector<files::FileId> met = tables::FilesMet();
+    const auto Met = [&met](const std::string& path) {
+        return std::find(met.begin(), met.end(), *files::IdOf(path)) != met.end();
+    };
+    for (const char* extension : {".dbf", ".cdx", ".fpt"}) EXPECT_TRUE(Met(memo + extension)) << extension;
+    EXPECT_TRUE(Met(readOnly + ".dbf"));
+    EXPECT_FALSE(Met(later + ".dbf"));
+    EXPECT_EQ(met.size(), 4u);
+    tables::ForgetFilesMet();
+    EXPECT_TRUE(tables::FilesMet().empty());
 }
 
 // ---- opening
