@@ -10,7 +10,6 @@
 #include <string>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Quendral/ajustes.h"
@@ -19,6 +18,7 @@
 #include "platform/files/files.h"
 #include "platform/tables/tables.h"
 #include "platform/window/display.h"
+#include "tests/support/child_process.h"
 #include "tests/support/tablewriter.h"
 
 namespace {
@@ -90,40 +90,31 @@ TEST(CalledFrom, ListsEveryActiveRoutineFromTheInnermostOut) {
 
 namespace fs = std::filesystem;
 
-// Boxes of the child process, written to a pipe: title, text, and whether
-// the handed-over payroll file still existed when the box showed.
-class CajasAlTubo : public window::MessageBoxes {
+// Boxes of the child process, written to its standard output: title, text,
+// and whether the handed-over payroll file still existed when the box showed.
+class CajasImpresas : public window::MessageBoxes {
 public:
-    CajasAlTubo(int tubo, std::string nomina) : tubo_(tubo), nomina_(std::move(nomina)) {}
+    explicit CajasImpresas(std::string nomina) : nomina_(std::move(nomina)) {}
     void Info(const std::string& text, const std::string& title) override {
         const std::string linea =
             title + "\t" + text + "\tnomina:" + (fs::exists(nomina_) ? "queda" : "eliminada");
-        if (::write(tubo_, linea.data(), linea.size()) < 0) ::_exit(7);
+        if (::write(1, linea.data(), linea.size()) < 0) ::_exit(7);
     }
     bool YesNo(const std::string&, const std::string&) override { return false; }
 
 private:
-    int tubo_;
     std::string nomina_;
-};
-
-struct Informe {
-    int estado = -1;  // exit status of the child
-    std::string caja;
 };
 
 // Runs the report of a run-time error in a child process whose current folder
 // is carpeta and whose run has a payroll file open and handed over.
-Informe ReportaEnHijo(const fs::path& carpeta, const std::function<void()>& preparar = {}) {
-    int tubo[2];
-    EXPECT_EQ(::pipe(tubo), 0);
-    const pid_t hijo = ::fork();
-    if (hijo == 0) {
-        ::close(tubo[0]);
+testing_support::ChildResult ReportaEnHijo(const fs::path& carpeta,
+                                           const std::function<void()>& preparar = {}) {
+    return testing_support::RunInChild([&] {
         if (::chdir(carpeta.c_str()) != 0) ::_exit(3);
         quendral::AjustesDelProceso();
         const std::string nomina = (carpeta / "NominaInicial.txt").string();
-        CajasAlTubo cajas(tubo[1], nomina);
+        CajasImpresas cajas(nomina);
         window::setMessageBoxes(&cajas);
         const int nHdl = files::FCREATE(nomina);
         files::FWRITE(nHdl, std::string(5000, 'r'));
@@ -131,16 +122,7 @@ Informe ReportaEnHijo(const fs::path& carpeta, const std::function<void()>& prep
         if (preparar) preparar();
         quendral::Rutina rutina("MAIN", 12);
         quendral::ReportarError(tables::Error("nodo dañado"));
-    }
-    ::close(tubo[1]);
-    Informe informe;
-    char bloque[4096];
-    for (ssize_t n; (n = ::read(tubo[0], bloque, sizeof bloque)) > 0;) informe.caja.append(bloque, n);
-    ::close(tubo[0]);
-    int estado = 0;
-    EXPECT_EQ(::waitpid(hijo, &estado, 0), hijo);
-    if (WIFEXITED(estado)) informe.estado = WEXITSTATUS(estado);
-    return informe;
+    });
 }
 
 // A log of entries, far above the size kept.
@@ -189,9 +171,9 @@ TEST(ErrorReport, TheBoxShowsAndThePayrollFileIsGoneWhateverTheLogIs) {
         tablewriter::TempDir carpeta;
         const fs::path log = carpeta.path() / "ErrorLog.Htm";
         caso.crear(log);
-        const Informe informe = ReportaEnHijo(carpeta.path());
-        EXPECT_EQ(informe.estado, 1);
-        EXPECT_EQ(informe.caja, caja);
+        const testing_support::ChildResult informe = ReportaEnHijo(carpeta.path());
+        EXPECT_EQ(informe.exitStatus, 1);
+        EXPECT_EQ(informe.output, caja);
         EXPECT_TRUE(caso.quedaComoEstaba(log));
     }
 }
@@ -202,9 +184,9 @@ TEST(ErrorReport, ALongLogIsCutToItsNewestEntries) {
     tablewriter::TempDir carpeta;
     const std::string grande = LogGrande();
     std::ofstream(carpeta.path() / "ErrorLog.Htm", std::ios::binary) << grande;
-    const Informe informe = ReportaEnHijo(carpeta.path());
-    EXPECT_EQ(informe.estado, 1);
-    EXPECT_NE(informe.caja.find("Program Error\t"), std::string::npos);
+    const testing_support::ChildResult informe = ReportaEnHijo(carpeta.path());
+    EXPECT_EQ(informe.exitStatus, 1);
+    EXPECT_NE(informe.output.find("Program Error\t"), std::string::npos);
 
     const std::string html = tablewriter::readFile(carpeta.path() / "ErrorLog.Htm");
     const std::size_t nueva = html.find("Error: Error DBFCDX/1012");
@@ -228,10 +210,10 @@ public:
 TEST(ErrorReport, AFailingStepStillShowsTheBox) {
     tablewriter::TempDir carpeta;
     static RelojRoto reloj;
-    const Informe informe = ReportaEnHijo(carpeta.path(), [] { platform::setClock(&reloj); });
-    EXPECT_EQ(informe.estado, 1);
-    EXPECT_EQ(informe.caja.rfind("Program Error\t" + std::string(quendral::kVersionToolkit), 0), 0u);
-    EXPECT_NE(informe.caja.find("nomina:eliminada"), std::string::npos);
+    const testing_support::ChildResult informe = ReportaEnHijo(carpeta.path(), [] { platform::setClock(&reloj); });
+    EXPECT_EQ(informe.exitStatus, 1);
+    EXPECT_EQ(informe.output.rfind("Program Error\t" + std::string(quendral::kVersionToolkit), 0), 0u);
+    EXPECT_NE(informe.output.find("nomina:eliminada"), std::string::npos);
 }
 
 }  // namespace
