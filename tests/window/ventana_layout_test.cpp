@@ -4,7 +4,6 @@
 // buttons' actions and the pickers. No window system is needed.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -13,12 +12,10 @@
 #include <vector>
 
 #include "Quendral/TBrisel.h"
-#include "Quendral/ajustes.h"
 #include "Quendral/textos.h"
-#include "platform/tables/tables.h"
 #include "tests/support/scripted_boxes.h"
-#include "tests/support/tablewriter.h"
 #include "tests/window/recording_toolkit.h"
+#include "tests/window/carpeta_de_prueba.h"
 #include "tests/window/scripted_pickers.h"
 #include "tests/window/tabla_controles.h"
 
@@ -34,25 +31,8 @@ using window_test::RecordingWindow;
 using window_test::ScriptedPickers;
 using window_test::Tipo;
 
-class VentanaLayoutTest : public ::testing::Test {
+class VentanaLayoutTest : public window_test::CarpetaDePrueba {
 protected:
-    void SetUp() override {
-        anterior_ = fs::current_path();
-        fs::current_path(carpeta_.path());
-        fs::create_directory(prefijo());
-        ::setenv("WINEPREFIX", prefijo().c_str(), 1);
-        quendral::AjustesDelProceso();
-    }
-
-    void TearDown() override {
-        tables::engine().CloseAll();
-        ::unsetenv("WINEPREFIX");
-        fs::current_path(anterior_);
-    }
-
-    fs::path carpeta() const { return fs::canonical(carpeta_.path()); }
-    fs::path prefijo() const { return carpeta() / "prefijo"; }
-
     // Builds and "shows" the window; the test reads it afterwards.
     RecordingWindow& Ventana() {
         o_.New();
@@ -69,8 +49,6 @@ protected:
         Ventana();
     }
 
-    tablewriter::TempDir carpeta_;
-    fs::path anterior_;
     quendral::TBrisel o_;
     RecordingToolkit toolkit_;
     ScriptedBoxes boxes_;

@@ -5,7 +5,6 @@
 // Dornavi folder. The layout itself is tested on a recording toolkit.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,12 +27,12 @@
 #include <vector>
 
 #include "Quendral/TBrisel.h"
-#include "Quendral/ajustes.h"
 #include "platform/tables/tables.h"
 #include "platform/window/qt_controls.h"
 #include "platform/window/qt_window.h"
 #include "tests/support/scripted_boxes.h"
 #include "tests/support/tablewriter.h"
+#include "tests/window/carpeta_de_prueba.h"
 #include "tests/window/scripted_pickers.h"
 #include "tests/window/tabla_controles.h"
 
@@ -107,25 +106,8 @@ int Registros02(const fs::path& archivo) {
     return n;
 }
 
-class VentanaTest : public ::testing::Test {
+class VentanaTest : public window_test::CarpetaDePrueba {
 protected:
-    void SetUp() override {
-        anterior_ = fs::current_path();
-        fs::current_path(carpeta_.path());
-        fs::create_directory(prefijo());
-        ::setenv("WINEPREFIX", prefijo().c_str(), 1);
-        quendral::AjustesDelProceso();
-    }
-
-    void TearDown() override {
-        tables::engine().CloseAll();
-        ::unsetenv("WINEPREFIX");
-        fs::current_path(anterior_);
-    }
-
-    // The current folder during the test.
-    fs::path carpeta() const { return fs::canonical(carpeta_.path()); }
-    fs::path prefijo() const { return carpeta() / "prefijo"; }
     fs::path salida() const { return carpeta() / "altas.txt"; }
 
     // Runs New with body called once the window is up; the window is closed
@@ -160,9 +142,7 @@ protected:
         espia.start();
     }
 
-    tablewriter::TempDir carpeta_;
     const tablewriter::TempDir dornavi_ = tablewriter::copyFolder(kMuestra);
-    fs::path anterior_;
     quendral::TBrisel o_;
     ScriptedBoxes boxes_;
     ScriptedPickers pickers_;
