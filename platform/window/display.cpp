@@ -15,6 +15,14 @@ MessageBoxes* current = &silent;
 
 }  // namespace
 
+std::string ControlKey(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
 MessageBoxes& messageBoxes() { return *current; }
 
 void setMessageBoxes(MessageBoxes* boxes) { current = boxes ? boxes : &silent; }

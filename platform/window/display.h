@@ -1,7 +1,8 @@
 #pragma once
-// What the export run needs of the main window: named controls (names match
-// in any case), modal message boxes, and the handling of pending window
-// messages. Qt-free, so that the core builds and tests without a window.
+// A window's named controls as a caller reads and sets them (names match in
+// any case, see ControlKey), modal message boxes, and the handling of pending
+// window messages. Qt-free, so that the core builds and tests without a
+// window; toolkit.h builds and runs the window itself.
 // Texts here are UTF-8; table text (Windows-1252) is decoded before it is shown.
 
 #include <cstdint>
@@ -14,18 +15,19 @@ class Display {
 public:
     virtual ~Display() = default;
 
-    // Text of a text box (Directorio, Destino) exactly, blanks included.
+    // Text of a text box exactly, blanks included.
     virtual std::string Text(std::string_view control) const = 0;
-    // Number of a numeric box (Clave): the number its digits spell, 0 when empty.
+    // Number of a numeric box: the number its digits spell, 0 when empty.
     virtual std::int64_t Number(std::string_view control) const = 0;
-    // Replaces a status label's text at once.
+    // Replaces a label's text at once.
     virtual void SetText(std::string_view control, const std::string& text) = 0;
     // Progress meter: 100 x value / range as a whole percentage within 0..100;
     // a range of 0 shows 0 percent.
     virtual void SetValue(std::string_view control, std::int64_t value) = 0;
     virtual void SetRange(std::string_view control, std::int64_t range) = 0;
     virtual std::int64_t Range(std::string_view control) const = 0;
-    // Tab control: brings page (from 1) to the front.
+    // Tab control: brings page (from 1) to the front; a page number it does
+    // not have changes nothing.
     virtual void SetPage(std::string_view control, int page) = 0;
     // Show or hide a control, then handle pending messages.
     virtual void Show(std::string_view control) = 0;
@@ -35,11 +37,13 @@ public:
     virtual bool Enabled(std::string_view control) const = 0;
     // PROCESSMESSAGES: handles every pending window message and returns.
     virtual void PROCESSMESSAGES() = 0;
-    // True once the user has closed the window while a run goes on: the
-    // close waits for the run to return, and the run has been asked to stop.
-    // A run that sees it skips its end-of-run message.
+    // True once a close of the window has been asked for while a long action
+    // runs and is being held until the action returns (Window::RunHoldingClose).
     virtual bool Closing() const { return false; }
 };
+
+// The key a control is found by: its name with ASCII letters in lower case.
+std::string ControlKey(std::string_view name);
 
 // Message boxes and pickers. The process has one; tests replace it with a
 // scripted one that answers and records what was shown.

@@ -2,8 +2,6 @@
 // A window without a screen: it keeps what the run sets so that tests and the
 // export tool can read it back. Control names match in any case.
 
-#include <algorithm>
-#include <cctype>
 #include <functional>
 #include <map>
 #include <string>
@@ -71,12 +69,7 @@ public:
     bool closing = false;
 
 private:
-    static std::string Key(std::string_view control) {
-        std::string k(control);
-        std::transform(k.begin(), k.end(), k.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return k;
-    }
+    static std::string Key(std::string_view control) { return ControlKey(control); }
     template <class Map>
     static typename Map::mapped_type Get(const Map& map, std::string_view control) {
         auto it = map.find(Key(control));
