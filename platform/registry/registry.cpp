@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/registry/ascii.h"
+#include "platform/text/ascii.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -19,7 +19,7 @@ constexpr std::string_view kSeparators = "\\/";
 #endif
 
 bool EndsInExe(std::string_view text) {
-    return ascii::EqualsNoCase(text.substr(text.size() < 4 ? 0 : text.size() - 4), ".exe");
+    return platform::text::EqualsNoCase(text.substr(text.size() < 4 ? 0 : text.size() - 4), ".exe");
 }
 
 std::uint32_t LittleEndianNumber(std::string_view bytes) {
