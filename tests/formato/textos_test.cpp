@@ -117,6 +117,8 @@ TEST(Strtran, RemovesEveryOccurrenceLeftToRight) {
         {"empty search", STRTRAN("ABC", "", ""), "ABC"},
         {"search longer than text", STRTRAN("AB", "ABC", ""), "AB"},
         {"no overlap", STRTRAN("AAA", "AA", ""), "A"},
+        {"no overlap, even run", STRTRAN("AAAA", "AA", ""), ""},
+        {"scan goes on behind a removal", STRTRAN("ABAB", "ABA", ""), "B"},
         {"replacement", STRTRAN("A.B", ".", "--"), "A--B"},
     });
 }
