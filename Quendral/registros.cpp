@@ -144,12 +144,16 @@ std::span<char> Renglon::Espacio(std::size_t n) {
 
 template <class Regla>
 void Renglon::Escribe(std::size_t ancho, Regla regla) {
-    if (ancho <= kLargoRegistro - fin_) {
-        regla(std::span<char>(bytes_.data() + fin_, ancho));
-        fin_ += ancho;
-        return;
-    }
-    std::string completo(ancho, ' ');  // cut at position 700: its first part is kept
+    if (ancho > kLargoRegistro - fin_) [[unlikely]] return EscribeCortado(ancho, regla);
+    const std::span<char> espacio(bytes_.data() + fin_, ancho);
+    fin_ += ancho;
+    regla(espacio);
+}
+
+// The rule writes the whole field into a copy, of which position 700 keeps the first part.
+template <class Regla>
+void Renglon::EscribeCortado(std::size_t ancho, Regla regla) {
+    std::string completo(ancho, ' ');
     regla(std::span<char>(completo));
     const std::span<char> espacio = Espacio(ancho);
     std::copy_n(completo.begin(), espacio.size(), espacio.begin());

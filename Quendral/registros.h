@@ -109,6 +109,8 @@ private:
     // Appends ancho characters that regla writes into a span of that width.
     template <class Regla>
     void Escribe(std::size_t ancho, Regla regla);
+    template <class Regla>
+    [[gnu::cold, gnu::noinline]] void EscribeCortado(std::size_t ancho, Regla regla);
 
     std::string bytes_;
     std::size_t fin_ = 0;     // content written since Inicia
