@@ -5,10 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/text/ascii.h"
+#include "platform/text/number_text.h"
+
 namespace quendral {
 namespace {
-
-constexpr std::string_view kAntesDeNumero = " \t\n\v\f\r";  // what VAL skips
 
 // The digits of a fraction in [0, 1), one at a time: each the whole part of
 // the remaining fraction times 10 in double precision. Rounding is decided on
@@ -159,30 +160,6 @@ void AgregaSeparador(std::string& r) {
     }
 }
 
-// The digits of VAL: one whole number while it fits 64 bits, then a double.
-class LecturaDeDigitos {
-public:
-    void Agrega(int digito) {
-        if (cabe_ && entero_ <= (std::numeric_limits<std::int64_t>::max() - digito) / 10) {
-            entero_ = entero_ * 10 + digito;
-            return;
-        }
-        if (cabe_) flotante_ = static_cast<double>(entero_);
-        cabe_ = false;
-        flotante_ = flotante_ * 10 + digito;
-    }
-    bool Cabe() const { return cabe_; }
-    std::int64_t Entero() const { return entero_; }
-    double Flotante() const { return cabe_ ? static_cast<double>(entero_) : flotante_; }
-
-private:
-    std::int64_t entero_ = 0;
-    double flotante_ = 0;
-    bool cabe_ = true;
-};
-
-bool EsDigito(char c) { return c >= '0' && c <= '9'; }
-
 // What LTRIM and EMPTY drop (TRIM drops only trailing ' ').
 bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -256,47 +233,78 @@ std::string TRANSFORM(const Numero& n, std::string_view picture) {
 }
 
 Numero VAL(std::string_view t) {
-    std::size_t i = std::min(t.find_first_not_of(kAntesDeNumero), t.size());
-    const bool negativo = i < t.size() && t[i] == '-';
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-    LecturaDeDigitos digitos;
-    bool punto = false;
-    double divisor = 1;
-    for (; i < t.size(); ++i) {
-        if (t[i] == '.' && !punto) {
-            punto = true;
-        } else if (EsDigito(t[i])) {
-            digitos.Agrega(t[i] - '0');
-            if (punto) divisor *= 10;
-        } else {
-            break;
+    const platform::text::LeadingNumber n = platform::text::ReadLeadingNumber(t);
+    return n.whole ? Numero(n.integer) : Numero(n.floating);
+}
+
+void PADREn(std::span<char> destino, std::string_view t) {
+    const std::size_t n = std::min(t.size(), destino.size());
+    std::copy_n(t.begin(), n, destino.begin());
+    std::fill(destino.begin() + static_cast<std::ptrdiff_t>(n), destino.end(), ' ');
+}
+
+void PADLEn(std::span<char> destino, std::string_view t, char fill) {
+    if (t.size() >= destino.size()) return PADREn(destino, t);
+    const std::size_t delante = destino.size() - t.size();
+    std::fill_n(destino.begin(), delante, fill);
+    std::copy(t.begin(), t.end(), destino.begin() + static_cast<std::ptrdiff_t>(delante));
+}
+
+void PADCEn(std::span<char> destino, std::string_view t) {
+    if (t.size() >= destino.size()) return PADREn(destino, t);
+    const std::size_t delante = (destino.size() - t.size()) / 2;
+    std::fill_n(destino.begin(), delante, ' ');
+    PADREn(destino.subspan(delante), t);
+}
+
+std::size_t STRTRANEn(std::span<char> destino, std::string_view t, std::string_view search,
+                      std::string_view replacement) {
+    std::size_t largo = 0;
+    const auto agrega = [&destino, &largo](std::string_view parte) {
+        if (largo < destino.size()) {
+            const std::size_t cabe = std::min(parte.size(), destino.size() - largo);
+            std::copy_n(parte.begin(), cabe, destino.begin() + static_cast<std::ptrdiff_t>(largo));
+        }
+        largo += parte.size();
+    };
+    std::size_t desde = 0;
+    if (!search.empty()) {
+        for (auto hallado = t.find(search); hallado != std::string_view::npos; hallado = t.find(search, desde)) {
+            agrega(t.substr(desde, hallado - desde));
+            agrega(replacement);
+            desde = hallado + search.size();
         }
     }
-    if (!punto && digitos.Cabe()) return negativo ? -digitos.Entero() : digitos.Entero();
-    const double valor = digitos.Flotante() / divisor;
-    return negativo ? -valor : valor;
+    agrega(t.substr(desde));
+    return largo;
+}
+
+void DTOSEn(std::span<char, 8> destino, const platform::Date& d) {
+    if (d.empty()) return PADREn(destino, {});
+    STRZEROEn(destino.first<4>(), d.year);
+    STRZEROEn(destino.subspan<4, 2>(), d.month);
+    STRZEROEn(destino.subspan<6, 2>(), d.day);
 }
 
 std::string PADR(std::string_view t, long n) {
-    const std::size_t ancho = ATamano(n);
-    if (t.size() >= ancho) return std::string(t.substr(0, ancho));
-    return std::string(t) + std::string(ancho - t.size(), ' ');
+    std::string r(ATamano(n), ' ');
+    PADREn(r, t);
+    return r;
 }
 
 std::string PADL(std::string_view t, long n, char fill) {
-    const std::size_t ancho = ATamano(n);
-    if (t.size() >= ancho) return std::string(t.substr(0, ancho));
-    return std::string(ancho - t.size(), fill) + std::string(t);
+    std::string r(ATamano(n), ' ');
+    PADLEn(r, t, fill);
+    return r;
 }
 
 std::string PADC(std::string_view t, long n) {
-    const std::size_t ancho = ATamano(n);
-    if (t.size() >= ancho) return std::string(t.substr(0, ancho));
-    const std::size_t delante = (ancho - t.size()) / 2;
-    return std::string(delante, ' ') + std::string(t) + std::string(ancho - t.size() - delante, ' ');
+    std::string r(ATamano(n), ' ');
+    PADCEn(r, t);
+    return r;
 }
 
-std::string SPACE(long n) { return std::string(ATamano(n), ' '); }
+std::string SPACE(long n) { return PADR({}, n); }
 
 std::string TRIM(std::string_view t) { return std::string(TRIMVista(t)); }
 
@@ -313,19 +321,16 @@ std::string ALLTRIM(std::string_view t) { return std::string(ALLTRIMVista(t)); }
 std::string_view ALLTRIMVista(std::string_view t) { return LTrimVista(TRIMVista(t)); }
 
 std::string STRTRAN(std::string_view t, std::string_view search, std::string_view replacement) {
-    if (search.empty()) return std::string(t);
-    std::string r;
-    std::size_t desde = 0;
-    for (auto hallado = t.find(search); hallado != std::string_view::npos; hallado = t.find(search, desde)) {
-        r.append(t.substr(desde, hallado - desde)).append(replacement);
-        desde = hallado + search.size();
-    }
-    return r.append(t.substr(desde));
+    std::string r(STRTRANEn({}, t, search, replacement), ' ');
+    STRTRANEn(r, t, search, replacement);
+    return r;
 }
 
 bool EMPTY(std::string_view t) { return LTrimVista(t).empty(); }
 
-std::string LEFT(std::string_view t, long n) { return std::string(t.substr(0, ATamano(n))); }
+std::string LEFT(std::string_view t, long n) { return std::string(LEFTVista(t, n)); }
+
+std::string_view LEFTVista(std::string_view t, long n) { return t.substr(0, ATamano(n)); }
 
 std::string RIGHT(std::string_view t, long n) {
     const std::size_t cuenta = std::min(ATamano(n), t.size());
@@ -340,9 +345,7 @@ long RAT(std::string_view search, std::string_view t) {
 
 std::string LOWER(std::string_view t) {
     std::string r(t);
-    for (char& c : r) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    }
+    std::transform(r.begin(), r.end(), r.begin(), platform::text::LowerAscii);
     return r;
 }
 
@@ -383,8 +386,9 @@ Numero Producto(const Numero& a, const Numero& b) {
 }
 
 std::string DTOS(const platform::Date& d) {
-    if (d.empty()) return SPACE(8);
-    return STRZERO(d.year, 4) + STRZERO(d.month, 2) + STRZERO(d.day, 2);
+    std::string r(8, ' ');
+    DTOSEn(std::span<char, 8>(r.data(), 8), d);
+    return r;
 }
 
 platform::Date DATE() { return platform::clock().today(); }

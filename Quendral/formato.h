@@ -49,9 +49,28 @@ std::string TRANSFORM(const Numero& n, std::string_view picture);
 // The number at the start of a text, 0 when there is none.
 Numero VAL(std::string_view t);
 
+// The filling, cutting and removal rules write into a caller's span, so
+// that a payroll record is built in place; the xBase names that return a new
+// text are these same rules over a text of the width asked for.
+//
+// PADR(t, destino.size()): t cut, or followed by blanks, to fill destino.
+void PADREn(std::span<char> destino, std::string_view t);
+// PADL(t, destino.size(), fill): t preceded by fill, or cut to its first characters.
+void PADLEn(std::span<char> destino, std::string_view t, char fill);
+// PADC(t, destino.size()): t centred, the odd blank behind it, or cut.
+void PADCEn(std::span<char> destino, std::string_view t);
+// t with every occurrence of search, from left to right and none
+// overlapping, replaced: as much of it as destino holds is written from
+// its start. Gives the length of the whole result.
+std::size_t STRTRANEn(std::span<char> destino, std::string_view t, std::string_view search,
+                      std::string_view replacement);
+// DTOS(d) written into destino.
+void DTOSEn(std::span<char, 8> destino, const platform::Date& d);
+
 std::string PADR(std::string_view t, long n);
 std::string PADL(std::string_view t, long n, char fill);
 std::string PADC(std::string_view t, long n);
+// PADR of the empty text.
 std::string SPACE(long n);
 std::string TRIM(std::string_view t);
 // The part of t that TRIM keeps, without a copy.
@@ -63,6 +82,8 @@ std::string_view ALLTRIMVista(std::string_view t);
 std::string STRTRAN(std::string_view t, std::string_view search, std::string_view replacement);
 bool EMPTY(std::string_view t);
 std::string LEFT(std::string_view t, long n);
+// The part of t that LEFT keeps, without a copy.
+std::string_view LEFTVista(std::string_view t, long n);
 std::string RIGHT(std::string_view t, long n);
 long RAT(std::string_view search, std::string_view t);
 std::string LOWER(std::string_view t);

@@ -16,7 +16,7 @@ constexpr std::string_view kFinRegistro = "\r\n";
 // Thirteen characters when the RFC has them before its trailing blanks (a
 // leading blank counts); otherwise the ten-character root.
 std::string_view RfcRegistro(std::string_view cRfc) {
-    return TRIMVista(cRfc).size() == 13 ? cRfc : cRfc.substr(0, 10);
+    return TRIMVista(cRfc).size() == 13 ? cRfc : LEFTVista(cRfc, 10);
 }
 
 Numero NumeroEstado(std::string_view cCveEdo) {
@@ -64,7 +64,7 @@ void DatosDomicilio(Renglon& r, const Empleado& e, const Residencia& res) {
 void DatosLaborales(Renglon& r, const Empleado& e, const Residencia& res) {
     r.StrZero(PrimerCodigoBase(e.CCBASESN), 2);
     r.Blancos(8 + 8);
-    r.PadrSin(e.CCCATEMP, " .", 15);
+    r.PadrSin(r.Sin(e.CCCATEMP, " "), ".", 15);
     r.StrZero(1, 4);
     r.Padr("1", 1);
     r.StrZero(0, 9);
@@ -142,53 +142,54 @@ std::span<char> Renglon::Espacio(std::size_t n) {
     return espacio;
 }
 
-void Renglon::Texto(std::string_view t) { Padr(t, t.size()); }
+template <class Regla>
+void Renglon::Escribe(std::size_t ancho, Regla regla) {
+    if (ancho > kLargoRegistro - fin_) [[unlikely]] return EscribeCortado(ancho, regla);
+    const std::span<char> espacio(bytes_.data() + fin_, ancho);
+    fin_ += ancho;
+    regla(espacio);
+}
 
-void Renglon::Relleno(std::size_t n, char c) {
-    const std::span<char> espacio = Espacio(n);
-    std::fill(espacio.begin(), espacio.end(), c);
+// The rule writes the whole field into a copy, of which position 700 keeps the first part.
+template <class Regla>
+void Renglon::EscribeCortado(std::size_t ancho, Regla regla) {
+    std::string completo(ancho, ' ');
+    regla(std::span<char>(completo));
+    const std::span<char> espacio = Espacio(ancho);
+    std::copy_n(completo.begin(), espacio.size(), espacio.begin());
 }
 
 void Renglon::Padr(std::string_view t, std::size_t ancho) {
-    const std::span<char> espacio = Espacio(ancho);
-    const std::size_t n = std::min(t.size(), espacio.size());
-    std::copy_n(t.begin(), n, espacio.begin());
-    std::fill(espacio.begin() + static_cast<std::ptrdiff_t>(n), espacio.end(), ' ');
+    Escribe(ancho, [t](std::span<char> e) { PADREn(e, t); });
 }
 
 void Renglon::Padl(std::string_view t, std::size_t ancho, char relleno) {
-    const std::string_view parte = t.substr(0, ancho);
-    Relleno(ancho - parte.size(), relleno);
-    Texto(parte);
+    Escribe(ancho, [t, relleno](std::span<char> e) { PADLEn(e, t, relleno); });
 }
 
 void Renglon::Padc(std::string_view t, std::size_t ancho) {
-    const std::string_view parte = t.substr(0, ancho);
-    const std::size_t delante = (ancho - parte.size()) / 2;
-    Blancos(delante);
-    Padr(parte, ancho - delante);
+    Escribe(ancho, [t](std::span<char> e) { PADCEn(e, t); });
 }
 
 void Renglon::PadrSin(std::string_view t, std::string_view quitar, std::size_t ancho) {
-    const std::span<char> espacio = Espacio(ancho);
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < t.size() && n < espacio.size(); ++i) {
-        if (std::find(quitar.begin(), quitar.end(), t[i]) == quitar.end()) espacio[n++] = t[i];
-    }
-    std::fill(espacio.begin() + static_cast<std::ptrdiff_t>(n), espacio.end(), ' ');
+    Escribe(ancho, [t, quitar](std::span<char> e) {
+        const std::size_t n = STRTRANEn(e, t, quitar, {});
+        PADREn(e.subspan(std::min(n, e.size())), {});
+    });
 }
 
 void Renglon::StrZero(const Numero& x, int ancho) {
-    const std::size_t n = ancho > 0 ? static_cast<std::size_t>(ancho) : 0;
-    if (fin_ + n > kLargoRegistro) return Texto(STRZERO(x, ancho));  // cut at position 700
-    STRZEROEn(Espacio(n), x);
+    Escribe(ancho > 0 ? static_cast<std::size_t>(ancho) : 0, [&x](std::span<char> e) { STRZEROEn(e, x); });
 }
 
 void Renglon::Dtos(const platform::Date& d) {
-    if (d.empty()) return Blancos(8);
-    StrZero(d.year, 4);
-    StrZero(d.month, 2);
-    StrZero(d.day, 2);
+    Escribe(8, [&d](std::span<char> e) { DTOSEn(e.first<8>(), d); });
+}
+
+std::string_view Renglon::Sin(std::string_view t, std::string_view quitar) {
+    intermedio_.resize(t.size());  // the removal never lengthens t
+    intermedio_.resize(STRTRANEn(intermedio_, t, quitar, {}));
+    return intermedio_;
 }
 
 const std::string& Renglon::Termina() {
@@ -218,18 +219,6 @@ Residencia ValoresResidencia(const std::string& ccCveMun, const std::string& ccC
 std::string Registro01Texto(std::string_view cClave, const platform::Date& dFecha) {
     Renglon r;
     return Registro01En(r, cClave, dFecha);
-}
-
-std::string Registro02Texto(const Empleado& empleado, const Residencia& residencia) {
-    Renglon r;
-    return Registro02En(r, empleado, residencia);
-}
-
-std::string Registro03Texto(std::string_view cCveCur, std::string_view cConcepto,
-                            const Numero& nImporte) {
-    Renglon r;
-    Registro03Persona(r, cCveCur);
-    return Registro03Importe(r, cConcepto, Producto(nImporte, 100));
 }
 
 std::optional<std::int64_t> CentavosDeTexto(std::string_view t) {
@@ -276,6 +265,10 @@ void RegistrosCorrida::Preparar(const tables::WorkArea& qvhisemp, const Residenc
                       Posicion(qvhisemp, "CDFECNAC"), Posicion(qvhisemp, "CCCVESEX"),
                       Posicion(qvhisemp, "CCCVEEDO"), Posicion(qvhisemp, "CCCATEMP"),
                       Posicion(qvhisemp, "CCBASESN"), Posicion(qvhisemp, "CDFECING")};
+    Preparar(residencia);
+}
+
+void RegistrosCorrida::Preparar(const Residencia& residencia) {
     residencia_ = residencia;
     empleado_ = Empleado{};
     Registro03Persona(registro03_, empleado_.CCCVECUR);
@@ -300,8 +293,12 @@ void RegistrosCorrida::Leer(const tables::WorkArea& a) {
 
 const std::string& RegistrosCorrida::TextoEmpleado(const tables::WorkArea& qvhisemp) {
     Leer(qvhisemp);
-    Registro03Persona(registro03_, empleado_.CCCVECUR);
-    return Registro02En(registro02_, empleado_, residencia_);
+    return TextoEmpleado(empleado_);
+}
+
+const std::string& RegistrosCorrida::TextoEmpleado(const Empleado& empleado) {
+    Registro03Persona(registro03_, empleado.CCCVECUR);
+    return Registro02En(registro02_, empleado, residencia_);
 }
 
 const std::string& RegistrosCorrida::TextoImporte(std::string_view cConcepto, const Numero& nImporte) {

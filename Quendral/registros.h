@@ -9,12 +9,12 @@
 //   03 amount    once per income or deduction above zero: "03", person key
 //                (18), concept code (4), amount in cents (8), blanks
 //
-// The builders take explicit inputs and return the whole 702 bytes, ready for
-// one files::FWRITE. During a run, RegistrosCorrida (held by TBrisel as
-// oRegistros) reads QVHISEMP through field positions looked up once per run,
-// remembers the person key that the amount records of the employee carry, and
-// builds every record in a buffer of its own kind kept for the whole run, so
-// that the records of a run allocate nothing.
+// Every record is the whole 702 bytes, ready for one files::FWRITE. During a
+// run, RegistrosCorrida (held by TBrisel as oRegistros) reads QVHISEMP
+// through field positions looked up once per run, remembers the person key
+// that the amount records of the employee carry, and builds every record in
+// a buffer of its own kind kept for the whole run, so that the records of a
+// run allocate nothing.
 
 #include <array>
 #include <cstdint>
@@ -80,8 +80,8 @@ struct Empleado {
 
 // One record built in place in a buffer kept from record to record: the
 // content is written from position 1 and cut at position 700, the positions
-// after it are blanks, CR LF follow. Each write is the text rule it is named
-// after, appended to the content.
+// after it are blanks, CR LF follow. Each write appends to the content the
+// text rule of formato.h it is named after, at its full width.
 class Renglon {
 public:
     Renglon();
@@ -89,37 +89,37 @@ public:
     void Inicia() { fin_ = 0; }
     // Starts a new content that keeps positions 1 to n as they are written.
     void Retoma(std::size_t n) { fin_ = n; }
-    void Texto(std::string_view t);
-    void Relleno(std::size_t n, char c);
-    void Blancos(std::size_t n) { Relleno(n, ' '); }
+    void Texto(std::string_view t) { Padr(t, t.size()); }
+    void Blancos(std::size_t n) { Padr({}, n); }
     void Padr(std::string_view t, std::size_t ancho);
     void Padl(std::string_view t, std::size_t ancho, char relleno);
     void Padc(std::string_view t, std::size_t ancho);
-    // PADR of t once every character of quitar is taken out of it (STRTRAN
-    // of each to "").
+    // PADR(STRTRAN(t, quitar, ""), ancho).
     void PadrSin(std::string_view t, std::string_view quitar, std::size_t ancho);
     void StrZero(const Numero& x, int ancho);
     void Dtos(const platform::Date& d);
+    // STRTRAN(t, quitar, "") in a buffer of the record, valid until the next Sin.
+    std::string_view Sin(std::string_view t, std::string_view quitar);
     // The 702 bytes of the record, valid until the next Inicia.
     const std::string& Termina();
 
 private:
     // Where the next n content bytes go, fewer where position 700 cuts them.
     std::span<char> Espacio(std::size_t n);
+    // Appends ancho characters that regla writes into a span of that width.
+    template <class Regla>
+    void Escribe(std::size_t ancho, Regla regla);
+    template <class Regla>
+    [[gnu::cold, gnu::noinline]] void EscribeCortado(std::size_t ancho, Regla regla);
 
     std::string bytes_;
     std::size_t fin_ = 0;     // content written since Inicia
     std::size_t previo_ = 0;  // content of the record before: blanked again by Termina
+    std::string intermedio_;  // the text that Sin gives
 };
 
 // Record 01: cClave is the seven-digit institution key, dFecha the file date.
 std::string Registro01Texto(std::string_view cClave, const platform::Date& dFecha);
-// Record 02 of one employee.
-std::string Registro02Texto(const Empleado& empleado, const Residencia& residencia);
-// Record 03; nImporte is the amount (not the cents). The caller writes only
-// amounts above zero.
-std::string Registro03Texto(std::string_view cCveCur, std::string_view cConcepto,
-                            const Numero& nImporte);
 
 // The cents of a number text that is plainly "[blanks][-]digits[.digits]":
 // a digit first, one or two decimals after a point, 15 digits at most.
@@ -157,10 +157,14 @@ public:
     // Once per run, after AbreModulo: looks up QVHISEMP's field positions and
     // keeps the run's residence values.
     void Preparar(const tables::WorkArea& qvhisemp, const Residencia& residencia);
+    // The residence values alone, for employees given as Empleado.
+    void Preparar(const Residencia& residencia);
     // Record 02 of QVHISEMP's current record; its person key becomes the one
     // of the following amount records (QVHISEMP stays on the employee while
     // they are written). Valid until the next record 02.
     const std::string& TextoEmpleado(const tables::WorkArea& qvhisemp);
+    // The same for an employee whose fields are already read.
+    const std::string& TextoEmpleado(const Empleado& empleado);
     // Record 03 of the employee whose record 02 was built last. Valid until
     // the next record 03.
     const std::string& TextoImporte(std::string_view cConcepto, const Numero& nImporte);
@@ -176,8 +180,8 @@ private:
     };
     Posiciones pos_;
     Residencia residencia_;
-    // The employee of the last record 02; its texts keep their storage from
-    // one employee to the next.
+    // The employee read last; its texts keep their storage from one
+    // employee to the next.
     Empleado empleado_;
     Renglon registro02_;
     // Positions 1 to 20 (type and person key) are written once per employee.

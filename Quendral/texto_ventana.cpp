@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/text/utf8.h"
+
 namespace quendral {
 namespace {
 
@@ -14,26 +16,13 @@ constexpr std::array<std::uint16_t, 32> kAlto = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void Utf8(std::uint32_t cp, std::string& salida) {
-    if (cp < 0x80) {
-        salida += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        salida += static_cast<char>(0xC0 | (cp >> 6));
-        salida += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        salida += static_cast<char>(0xE0 | (cp >> 12));
-        salida += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        salida += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::string TextoVentana(std::string_view cp1252) {
     std::string salida;
     salida.reserve(cp1252.size() * 2);
     for (unsigned char c : cp1252) {
-        Utf8(c >= 0x80 && c < 0xA0 ? kAlto[c - 0x80] : c, salida);
+        platform::text::AppendUtf8(salida, c >= 0x80 && c < 0xA0 ? kAlto[c - 0x80] : c);
     }
     return salida;
 }

@@ -10,6 +10,8 @@
 #include "platform/files/held_file.h"
 #include "platform/files/native_io.h"
 
+#include "platform/text/ascii.h"
+
 namespace files {
 namespace {
 
@@ -32,16 +34,6 @@ std::vector<std::unique_ptr<OpenFile>> openFiles;
 std::optional<std::uint64_t> failAfter;
 bool failRemovals = false;
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    }
-    return true;
-}
-
 // The entry of folder whose name equals name without regard to ASCII letter
 // case. When several do, the one first in byte order, so the answer does not
 // depend on the order in which the folder lists its entries.
@@ -51,7 +43,7 @@ std::optional<std::string> EntryNoCase(const std::string& folder, const std::str
     for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
         std::string entry = it->path().filename().string();
-        if (EqualsNoCase(entry, name) && (!found || entry < *found)) found = std::move(entry);
+        if (platform::text::EqualsNoCase(entry, name) && (!found || entry < *found)) found = std::move(entry);
     }
     return found;
 }

@@ -29,13 +29,17 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "platform/registry/ascii.h"
 #include "platform/registry/registry.h"
+#include "platform/text/ascii.h"
+#include "platform/text/utf8.h"
 
 namespace registry {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::text::AppendUtf8;
+using platform::text::EqualsNoCase;
+using platform::text::LowerAscii;
 
 std::optional<std::string> ReadWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -89,24 +93,6 @@ std::optional<std::u16string> Unescape(std::string_view text, char close) {
     }
     if (i == text.size()) return std::nullopt;
     return units;
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
@@ -209,18 +195,22 @@ bool IsWin64(const std::vector<std::string_view>& lines) {
     return false;
 }
 
-// The section of key in the 32-bit view: a 64-bit prefix keeps what 32-bit
-// programs see of HKLM\SOFTWARE under SOFTWARE\Wow6432Node.
-std::string ViewKey(std::string_view key, bool win64) {
+// The sections that may hold key in the 32-bit view, in the order they are
+// looked in. A 64-bit prefix keeps what 32-bit programs see of HKLM\SOFTWARE
+// under SOFTWARE\Wow6432Node, but Wine shares some keys between the two
+// views, App Paths among them: a value written for 32-bit programs to such a
+// key is kept in the plain section only.
+std::vector<std::string> ViewKeys(std::string_view key, bool win64) {
     const std::size_t first = std::min(key.find('\\'), key.size());
-    if (!win64 || !ascii::EqualsNoCase(key.substr(0, first), "software")) return std::string(key);
-    return std::string(key.substr(0, first)) + "\\Wow6432Node" + std::string(key.substr(first));
+    if (!win64 || !EqualsNoCase(key.substr(0, first), "software")) return {std::string(key)};
+    std::string wow = std::string(key.substr(0, first)) + "\\Wow6432Node" + std::string(key.substr(first));
+    return {std::move(wow), std::string(key)};
 }
 
 bool IsSection(std::string_view line, std::string_view key) {
     if (!line.starts_with('[')) return false;
     const auto name = Unescape(line.substr(1), ']');
-    return name && ascii::EqualsNoCase(Utf8(*name), key);
+    return name && EqualsNoCase(Utf8(*name), key);
 }
 
 // The text after "@=" in the section of key, its continuation lines joined;
@@ -242,13 +232,23 @@ std::optional<std::string> DefaultValueData(const std::vector<std::string_view>&
     return std::nullopt;
 }
 
+// The default value of key in the 32-bit view: from the first of its
+// sections that gives one.
+std::optional<Value> ViewDefaultValue(const std::vector<std::string_view>& lines, std::string_view key) {
+    for (const std::string& section : ViewKeys(key, IsWin64(lines))) {
+        const auto data = DefaultValueData(lines, section);
+        if (auto value = data ? ParseValue(*data) : std::nullopt) return value;
+    }
+    return std::nullopt;
+}
+
 // A drive path (C:\...) as the host path of the prefix's dosdevices/c: link,
 // the rest of it with "/" for "\"; any other text, or a drive without a link,
 // unchanged.
 std::string HostPath(const std::string& prefix, const std::string& text) {
-    const bool letter = !text.empty() && ascii::Lower(text[0]) >= 'a' && ascii::Lower(text[0]) <= 'z';
+    const bool letter = !text.empty() && LowerAscii(text[0]) >= 'a' && LowerAscii(text[0]) <= 'z';
     if (!letter || text.size() < 3 || text[1] != ':' || text[2] != '\\') return text;
-    const fs::path link = fs::path(prefix) / "dosdevices" / (std::string(1, ascii::Lower(text[0])) + ":");
+    const fs::path link = fs::path(prefix) / "dosdevices" / (std::string(1, LowerAscii(text[0])) + ":");
     std::error_code ec;
     const fs::path drive = fs::canonical(link, ec);
     if (ec) return text;
@@ -274,9 +274,7 @@ std::string DefaultPrefix() {
 std::optional<Value> ReadDefaultValue(const std::string& prefix, std::string_view key) {
     const auto file = ReadWhole(fs::path(prefix) / "system.reg");
     if (!file) return std::nullopt;
-    const auto lines = Lines(*file);
-    const auto data = DefaultValueData(lines, ViewKey(key, IsWin64(lines)));
-    auto value = data ? ParseValue(*data) : std::nullopt;
+    auto value = ViewDefaultValue(Lines(*file), key);
     if (auto* text = value ? std::get_if<std::string>(&*value) : nullptr) *text = HostPath(prefix, *text);
     return value;
 }

@@ -1,12 +1,12 @@
 #include "platform/tables/field_value.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <string_view>
 
 #include "platform/tables/bytes.h"
 #include "platform/tables/text.h"
+#include "platform/text/number_text.h"
 
 namespace tables::detail {
 namespace {
@@ -93,58 +93,13 @@ platform::Date FromJulianDay(std::int64_t jd) {
     return {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
 }
 
-// The value of a number text of the common form: an optional sign, then up
-// to 15 digits with one point (or comma) at most among them, and nothing
-// else; false for any other text. Such a value is a whole number below 2^53
-// over 10^k with k <= 15, both exact doubles, so one division gives the
-// correctly rounded value that from_chars gives for the same text.
-bool ReadPlainNumber(std::string_view s, double& d) {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = !s.empty() && s[0] == '-';
-    if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.remove_prefix(1);
-    std::uint64_t whole = 0;
-    int digits = 0, decimals = 0;
-    bool point = false;
-    for (const char c : s) {
-        if (c >= '0' && c <= '9' && digits < 15) {
-            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
-            ++digits;
-            decimals += point ? 1 : 0;
-        } else if ((c == '.' || c == ',') && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0) return false;
-    d = static_cast<double>(whole) / kPowersOfTen[decimals];
-    if (negative) d = -d;
-    return true;
-}
-
-// Number text as N and F fields hold it: blanks around, an optional sign, a
-// '.' (some writers: ',') before the decimals. Blank or unreadable text is 0.
-// A field without decimals gives a whole number.
-Value NumberField(std::string_view s, int decimals) {
-    s = TrimBlanks(s);
-    double d = 0;
-    if (decimals != 0 && ReadPlainNumber(s, d)) return FloatValue(d);
-    char text[256];
-    std::size_t n = 0;
-    for (char c : s.substr(0, sizeof text)) text[n++] = c == ',' ? '.' : c;
-    const char* begin = text;
-    if (n > 0 && text[0] == '+') ++begin;
-    if (decimals == 0) {
-        std::int64_t whole = 0;
-        const auto [end, ec] = std::from_chars(begin, text + n, whole);
-        if (ec == std::errc() && end == text + n) return IntegerValue(whole);
-    }
-    if (std::from_chars(begin, text + n, d).ec != std::errc()) d = 0;
-    if (decimals == 0 && std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9.0e18) {
-        return IntegerValue(static_cast<std::int64_t>(d));
-    }
-    return FloatValue(d);
+// Number text as N and F fields hold it (right-aligned behind blanks), read
+// as xBase reads a number from text (number_text.h): a whole number when the
+// text has no point, else a double; blank or unreadable text is 0, "1e3" is
+// 1. The field's decimal count plays no part.
+Value NumberField(std::string_view s) {
+    const platform::text::LeadingNumber n = platform::text::ReadLeadingNumber(s);
+    return n.whole ? IntegerValue(n.integer) : FloatValue(n.floating);
 }
 
 Value LogicalField(std::string_view s) {
@@ -203,7 +158,7 @@ Value DecodeField(const FieldDesc& f, const std::uint8_t* record, const FptMemo*
     switch (type) {
         case 'D': return DateField(s);
         case 'N':
-        case 'F': return NumberField(s, f.info.decimals);
+        case 'F': return NumberField(s);
         case 'L': return LogicalField(s);
         case 'M':
         case 'G':

@@ -5,22 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/ascii.h"
+
 namespace tables::detail {
 
-inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+using platform::text::EqualsNoCase;
 
 inline std::string UpperAscii(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = UpperAscii(c);
+    for (char& c : out) c = platform::text::UpperAscii(c);
     return out;
-}
-
-inline bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-    }
-    return true;
 }
 
 inline std::string_view TrimBlanks(std::string_view s) {

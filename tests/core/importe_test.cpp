@@ -1,7 +1,8 @@
 // Amounts read in cents from their field's text (CentavosDeTexto,
-// CampoImporte) against the engine's value of the same field: the amount
-// record must be the same byte for byte, or the text must be left to the
-// engine's value.
+// CampoImporte) against the engine's value of the same field and against
+// VAL of the field's text: the engine reads an N or F field as VAL reads its
+// text, and the amount record of the cents must be the one of that value
+// byte for byte, or the text must be left to the engine's value.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Quendral/formato.h"
 #include "Quendral/registros.h"
 #include "platform/tables/tables.h"
 #include "tests/core/entorno.h"
@@ -84,7 +86,8 @@ std::string Cifras(std::mt19937& azar, std::size_t n) {
 // number to 9999, in the text form of its decimals; random plain texts of 1
 // to 15 digits with 0 to 2 decimals, some with leading zeros, of both signs;
 // texts of 3 and 4 decimals and of 16 digits; the largest values and the
-// edges of 8 digits of cents; odd texts that the engine reads its own way.
+// edges of 8 digits of cents; odd texts, which VAL reads only up to their
+// first character that is not part of a plain number.
 std::vector<Texto> Barrido() {
     std::vector<Texto> textos;
     for (int c = 0; c < 100000; ++c) {
@@ -122,6 +125,17 @@ std::vector<Texto> Barrido() {
           "1234567890123456.5"}) {
         textos.push_back({raro, false});
     }
+    // Exponents, infinities and NaN in any case, hexadecimal, thousands
+    // commas, blanks inside, several points, a lone sign or point, control
+    // characters before the number and anything after it.
+    for (const char* raro :
+         {"1e3", "1E3", "1.5E+03", "2.5e-1", "-2e2", "1e", "e5", "1e400", "inf", "INF", "Inf", "-inf",
+          "+inf", "infinity", "nan", "NaN", "NAN", "-nan", "nan(1)", "0x10", "0X1A", "-0x5", "0x", "1,000.50",
+          "12,345,678", ",5", "-1,5", "1 000", "12 .5", "1. 5", "- 5", "+ 5", "1..2", "..5", "1.2.3.4",
+          "-", "+", "- ", "+-5", "-+5", ".", "-.", "+.", "-.5", "+.5", "12abc", "5.5x", "7-", "3+",
+          "12.34.", "\t5", "\v\f5.25", "\r\n-3.5", "1\t2", "99999999999999999999"}) {
+        textos.push_back({raro, false});
+    }
     return textos;
 }
 
@@ -140,10 +154,29 @@ std::string PorCentavos(quendral::RegistrosCorrida& r, std::int64_t centavos) {
 
 class CampoDeImporte : public core_test::ConTablas {};
 
+// What one field of one record shows: nothing when the cents, the engine's
+// value and VAL of its text agree; else what differs.
+std::optional<std::string> Diferencia(quendral::RegistrosCorrida& registros, const CampoImporte& campo,
+                                      const tables::WorkArea& area, int pos, const Texto& t) {
+    const std::optional<std::int64_t> centavos = campo.Centavos(area);
+    if (area.DBSTRUCT()[static_cast<std::size_t>(pos) - 1].type == 'C') {
+        if (centavos) return "read as cents";
+        return std::nullopt;
+    }
+    if (centavos.has_value() != t.llano) return centavos ? "read as cents" : "not read as cents";
+    const Numero valor = campo.Valor(area);
+    const Numero val = quendral::VAL(area.FieldBytes(pos));
+    if (!(valor == val)) return "the engine's value is not VAL's";
+    const std::string porVal = PorValor(registros, val);
+    if (centavos && PorCentavos(registros, *centavos) != porVal) return "another record than VAL's by the cents";
+    if (PorValor(registros, valor) != porVal) return "another record than VAL's by the engine's value";
+    return std::nullopt;
+}
+
 // Six fields of width 20 hold the same right-aligned text in each record:
 // numbers with 2, 1, 0 and 4 decimals, a float field and a character field,
 // whose text is never read as cents.
-TEST_F(CampoDeImporte, CentsOfAPlainTextGiveTheRecordOfTheEngineValue) {
+TEST_F(CampoDeImporte, CentsAndEngineValueAgreeWithVal) {
     const std::vector<Texto> textos = Barrido();
     tablewriter::TableSpec plan;
     plan.fields = {{"N2", 'N', 20, 2}, {"N1", 'N', 20, 1}, {"N0", 'N', 20, 0},
@@ -165,16 +198,9 @@ TEST_F(CampoDeImporte, CentsOfAPlainTextGiveTheRecordOfTheEngineValue) {
     for (area.DBGOTOP(); !area.Eof(); area.DBSKIP()) {
         const Texto& t = textos[area.RECNO() - 1];
         for (std::size_t f = 0; f < campos.size(); ++f) {
-            const std::string donde = "\"" + t.texto + "\" in " + plan.fields[f].name;
-            const std::optional<std::int64_t> centavos = campos[f].Centavos(area);
-            if (centavos.has_value() != (t.llano && plan.fields[f].type != 'C')) {
-                fallas.push_back(donde + (centavos ? ": read as cents" : ": not read as cents"));
-                continue;
-            }
-            if (!centavos) continue;
-            const std::string rapido = PorCentavos(registros, *centavos);
-            if (rapido != PorValor(registros, campos[f].Valor(area))) {
-                fallas.push_back(donde + ": another record");
+            const int pos = static_cast<int>(f + 1);
+            if (const auto falla = Diferencia(registros, campos[f], area, pos, t)) {
+                fallas.push_back("\"" + t.texto + "\" in " + plan.fields[f].name + ": " + *falla);
             }
         }
         ++leidos;

@@ -1,5 +1,6 @@
 // Field rules of the payroll records, one table of cases per rule, each value
-// checked at its positions in the 702-byte record.
+// checked at its positions in the 702-byte record. Records 02 and 03 are
+// built by the run's own record writer, as the export run builds them.
 
 #include <gtest/gtest.h>
 
@@ -43,10 +44,26 @@ Empleado Base() {
 
 const quendral::Residencia kResidencia = quendral::ValoresResidencia("15007", "05010");
 
+std::string Registro02(const Empleado& e, const quendral::Residencia& residencia = kResidencia) {
+    quendral::RegistrosCorrida registros;
+    registros.Preparar(residencia);
+    return registros.TextoEmpleado(e);
+}
+
 std::string Registro02(const std::function<void(Empleado&)>& cambia) {
     Empleado e = Base();
     cambia(e);
-    return quendral::Registro02Texto(e, kResidencia);
+    return Registro02(e);
+}
+
+// Record 03 of an amount of the employee whose person key is cCveCur.
+std::string Registro03(const std::string& cCveCur, std::string_view cConcepto, const Numero& nImporte) {
+    quendral::RegistrosCorrida registros;
+    registros.Preparar(kResidencia);
+    Empleado e = Base();
+    e.CCCVECUR = cCveCur;
+    registros.TextoEmpleado(e);
+    return registros.TextoImporte(cConcepto, nImporte);
 }
 
 void EsRegistroCompleto(const std::string& registro) {
@@ -92,11 +109,29 @@ TEST(Registro02, StateNumberIsThePositionInTheStateList) {
     }
 }
 
-TEST(Registro02, StateListHoldsEmptyEntriesBeforeNE) {
-    const quendral::ListaEstados& estados = quendral::EstadosRegistro();
-    EXPECT_EQ(estados[14], "MC");
-    for (std::size_t i = 32; i < 38; ++i) EXPECT_EQ(estados[i], "") << "entry " << i + 1;
-    EXPECT_EQ(estados[38], "NE");
+// Every code of the state list gives its own position; the empty entries 33
+// to 38 never match, whatever one- or two-byte value the field holds.
+TEST(Registro02, EveryStateCodeGivesItsPositionAndNoValueAnEmptyEntry) {
+    const std::vector<std::string> codigos = {
+        "AS", "BC", "BS", "CC", "CS", "CH", "CL", "CM", "DF", "DG", "GT", "GR", "HG", "JC", "MC", "MN",
+        "MS", "NT", "NL", "OC", "PL", "QT", "QR", "SP", "SL", "SR", "TC", "TS", "TL", "VZ", "YN", "ZS"};
+    for (std::size_t i = 0; i < codigos.size(); ++i) {
+        const std::string r = Registro02([&](Empleado& e) { e.CCCVEEDO = codigos[i]; });
+        EXPECT_EQ(En(r, 200, 2), quendral::STRZERO(static_cast<long>(i + 1), 2)) << codigos[i];
+    }
+    quendral::RegistrosCorrida registros;
+    registros.Preparar(kResidencia);
+    Empleado e = Base();
+    std::vector<std::string> vacias;
+    for (int largo = 1; largo <= 2; ++largo) {
+        for (int valor = 0; valor < (largo == 1 ? 256 : 65536); ++valor) {
+            e.CCCVEEDO = std::string(1, static_cast<char>(valor & 0xFF));
+            if (largo == 2) e.CCCVEEDO += static_cast<char>(valor >> 8);
+            const std::string numero = En(registros.TextoEmpleado(e), 200, 2);
+            if (numero >= "33" && numero <= "38") vacias.push_back(e.CCCVEEDO + " gives " + numero);
+        }
+    }
+    EXPECT_TRUE(vacias.empty()) << vacias.size() << " values, the first: " << vacias.front();
 }
 
 TEST(Registro02, CcbasesnCodes) {
@@ -226,11 +261,9 @@ TEST(Registro02, FixedFieldsAndResidenceValues) {
 
 TEST(Registro02, ResidenceCodesArePaddedWithZerosOrCut) {
     const Empleado e = Base();
-    const std::string corto =
-        quendral::Registro02Texto(e, quendral::ValoresResidencia("7", "501"));
+    const std::string corto = Registro02(e, quendral::ValoresResidencia("7", "501"));
     EXPECT_EQ(En(corto, 420, 10), "0000700501");
-    const std::string largo =
-        quendral::Registro02Texto(e, quendral::ValoresResidencia("15***9", "0501099"));
+    const std::string largo = Registro02(e, quendral::ValoresResidencia("15***9", "0501099"));
     EXPECT_EQ(En(largo, 420, 10), "15***05010");
 }
 
@@ -260,11 +293,26 @@ TEST(Registro01, HeaderRecord) {
     }
 }
 
-// The content stops at position 700 whatever its fields hold; CR LF stay.
+// The content stops at position 700 whatever its fields hold; CR LF stay. A
+// field that position 700 cuts keeps its first characters, the date too.
 TEST(Registro01, ContentIsCutAtPosition700) {
-    const std::string r = quendral::Registro01Texto(std::string(800, '7'), {2010, 1, 5});
-    EsRegistroCompleto(r);
-    EXPECT_EQ(En(r, 1, 700), "01010117" + std::string(692, '7'));
+    const struct {
+        std::size_t clave;
+        std::string fin;  // the end of the content
+    } casos[] = {
+        {800, "77777777"},
+        {692, "77777777"},
+        {690, "777777" "03"},
+        {687, "03" "000"},
+        {677, "03" "0000001" "201001"},
+        {675, "0000001" "20100105"},
+    };
+    for (const auto& c : casos) {
+        const std::string r = quendral::Registro01Texto(std::string(c.clave, '7'), {2010, 1, 5});
+        EsRegistroCompleto(r);
+        EXPECT_EQ(En(r, 701 - c.fin.size(), c.fin.size()), c.fin) << "key of " << c.clave;
+        EXPECT_EQ(En(r, 1, 8), "01010117");
+    }
 }
 
 TEST(Registro03, AmountInCents) {
@@ -280,18 +328,18 @@ TEST(Registro03, AmountInCents) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.centavos);
-        const std::string r = quendral::Registro03Texto("GOML800115HMCMPS09", "P01", c.importe);
+        const std::string r = Registro03("GOML800115HMCMPS09", "P01", c.importe);
         EsRegistroCompleto(r);
         EXPECT_EQ(En(r, 25, 8), c.centavos);
     }
 }
 
 TEST(Registro03, LayoutCutsAndFillsItsTexts) {
-    const std::string r = quendral::Registro03Texto("AB", "P12345", 1.99);
+    const std::string r = Registro03("AB", "P12345", 1.99);
     EsRegistroCompleto(r);
     EXPECT_EQ(En(r, 1, 32), "03AB" + Blancos(16) + "P123" + "00000199");
     EXPECT_EQ(En(r, 33, 668), Blancos(668));
-    const std::string largo = quendral::Registro03Texto("ABCDEFGHIJKLMNOPQRSTU", "D1", 5);
+    const std::string largo = Registro03("ABCDEFGHIJKLMNOPQRSTU", "D1", 5);
     EXPECT_EQ(En(largo, 1, 32), "03ABCDEFGHIJKLMNOPQRD1  00000500");
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -54,9 +55,34 @@ TEST(ErrorLog, TheFirstReportCreatesTheLogAndLaterOnesGoOnTop) {
     EXPECT_LT(dos.find("Called from A(1)"), dos.find("Called from MAIN(9)"));
 }
 
-TEST(ErrorLog, TheErrorTextNamesTheSubsystem) {
-    EXPECT_EQ(quendral::TextoError(tables::Error("nodo dañado")).rfind("Error DBFCDX/", 0), 0u);
-    EXPECT_EQ(quendral::TextoError(std::runtime_error("x")).rfind("Error BASE/", 0), 0u);
+// The report's error text for what really reaches it: the engine's errors
+// on a file that is not a table and on a missing one, an index that does not
+// match its table, and errors of the program itself. Each is named by its
+// subsystem and keeps its own text at the end.
+TEST(ErrorLog, TheErrorTextNamesTheSubsystemAndKeepsTheErrorsOwnText) {
+    tablewriter::TempDir carpeta;
+    std::ofstream(carpeta.path() / "ROTA.dbf", std::ios::binary) << "esto no es una tabla";
+    const auto lanzado = [](const std::function<void()>& paso) -> std::string {
+        try {
+            paso();
+        } catch (const std::exception& e) {
+            const std::string texto = quendral::TextoError(e);
+            const std::string propio = e.what();
+            EXPECT_FALSE(propio.empty());
+            EXPECT_TRUE(texto.ends_with(": " + propio)) << texto;
+            return texto.substr(0, texto.size() - propio.size());
+        }
+        ADD_FAILURE() << "nothing was thrown";
+        return "";
+    };
+    const std::string kMotor = "Error DBFCDX/1012  Corrupción de datos: ";
+    const std::string kBase = "Error BASE/1000  Error de ejecución: ";
+    EXPECT_EQ(lanzado([&] { tables::engine().DBUSEAREA(true, carpeta.file("ROTA"), true); }), kMotor);
+    EXPECT_EQ(lanzado([&] { tables::engine().DBUSEAREA(true, carpeta.file("FALTA"), true); }), kMotor);
+    EXPECT_EQ(lanzado([] { throw tables::IndexMismatch("QVHISEMP", "clave repetida"); }), kMotor);
+    EXPECT_EQ(lanzado([] { (void)std::string("ab").at(5); }), kBase);
+    EXPECT_EQ(lanzado([] { throw std::bad_alloc(); }), kBase);
+    tables::engine().DBCLOSEALL();
 }
 
 void Interior() {

@@ -1,5 +1,5 @@
 // Number primitives: the number text behind STRZERO and TRANSFORM (rounding,
-// sign, asterisks), VAL, the arithmetic and the date and clock readings.
+// sign, asterisks), VAL, the arithmetic and the date text.
 
 #include <gtest/gtest.h>
 
@@ -306,18 +306,6 @@ TEST(Dates, DtosWritesYearMonthDay) {
     for (const auto& c : casos) {
         EXPECT_EQ(DTOS(c.d), c.esperado) << c.d.year << '-' << c.d.month << '-' << c.d.day;
     }
-}
-
-TEST(Dates, DateAndSecondsReadTheProcessClock) {
-    platform::FakeClock reloj;
-    reloj.date = {2011, 2, 28};
-    reloj.seconds = 45296.789;
-    platform::setClock(&reloj);
-    EXPECT_EQ(DATE(), (platform::Date{2011, 2, 28}));
-    EXPECT_EQ(SECONDS(), 45296.789);
-    platform::setClock(nullptr);
-    EXPECT_GE(SECONDS(), 0.0);
-    EXPECT_LT(SECONDS(), 86400.0);
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // Text primitives: filling and cutting, trims, removal, parts of a text, the
-// two comparisons and the list search. Text is bytes; Windows-1252 letters
-// are written as escapes.
+// two comparisons, the list search and the window text of table bytes. Text
+// is bytes; Windows-1252 letters are written as escapes.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "Quendral/formato.h"
+#include "Quendral/texto_ventana.h"
 
 namespace quendral {
 namespace {
@@ -43,6 +45,30 @@ TEST(Padding, FillsCutsAndCentres) {
         {"SPACE zero", SPACE(0), ""},
         {"SPACE negative", SPACE(-1), ""},
     });
+}
+
+// The payroll records write each rule into a span of the field's width,
+// which position 700 may cut: the span forms write exactly the first
+// characters of the text the xBase form gives, whatever the width.
+TEST(Padding, SpanFormsWriteTheFirstCharactersOfTheFullText) {
+    for (const std::string t : {"", "AB", "ABC", "A.B.C.D", "..", "ABCDEFGHIJ"}) {
+        for (std::size_t ancho = 0; ancho <= 12; ++ancho) {
+            const long n = static_cast<long>(ancho);
+            std::string r(ancho, '#');
+            PADREn(r, t);
+            EXPECT_EQ(r, PADR(t, n)) << '\'' << t << "' " << ancho;
+            PADLEn(r, t, '0');
+            EXPECT_EQ(r, PADL(t, n, '0')) << '\'' << t << "' " << ancho;
+            PADCEn(r, t);
+            EXPECT_EQ(r, PADC(t, n)) << '\'' << t << "' " << ancho;
+            r.assign(ancho, '#');
+            const std::string sin = STRTRAN(t, ".", "");
+            EXPECT_EQ(STRTRANEn(r, t, ".", ""), sin.size()) << '\'' << t << "' " << ancho;
+            EXPECT_EQ(r.substr(0, std::min(ancho, sin.size())), sin.substr(0, ancho)) << '\'' << t << "' " << ancho;
+            EXPECT_EQ(r.substr(std::min(ancho, sin.size())), std::string(ancho - std::min(ancho, sin.size()), '#'))
+                << "beyond the result, '" << t << "' " << ancho;
+        }
+    }
 }
 
 TEST(Trims, EachTrimDropsItsOwnCharacters) {
@@ -91,6 +117,8 @@ TEST(Strtran, RemovesEveryOccurrenceLeftToRight) {
         {"empty search", STRTRAN("ABC", "", ""), "ABC"},
         {"search longer than text", STRTRAN("AB", "ABC", ""), "AB"},
         {"no overlap", STRTRAN("AAA", "AA", ""), "A"},
+        {"no overlap, even run", STRTRAN("AAAA", "AA", ""), ""},
+        {"scan goes on behind a removal", STRTRAN("ABAB", "ABA", ""), "B"},
         {"replacement", STRTRAN("A.B", ".", "--"), "A--B"},
     });
 }
@@ -117,6 +145,28 @@ TEST(Parts, LeftRightRatAndLower) {
         {"LOWER keeps A acute", LOWER("\xC1"), "\xC1"},
         {"LOWER edges", LOWER("@AZ[`az{"), "@az[`az{"},
     });
+}
+
+// Table text (Windows-1252) as the window shows it: ASCII as it is, the
+// upper half as Latin-1 but for 0x80 to 0x9F, whose five unassigned bytes
+// stay the C1 controls of the same number.
+TEST(TextoVentana, Windows1252BecomesUtf8) {
+    const struct {
+        std::string cp1252;
+        std::string utf8;
+    } casos[] = {
+        {"", ""},
+        {std::string("A\0~\x7F", 4), std::string("A\0~\x7F", 4)},
+        {"\x80", "\xE2\x82\xAC"},                    // euro sign, three bytes
+        {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
+        {"\x83", "\xC6\x92"},                        // f with hook, two bytes
+        {"\x9F", "\xC5\xB8"},                        // Y with diaeresis
+        {"\xA0\xC1\xD1\xE9\xFF", "\xC2\xA0\xC3\x81\xC3\x91\xC3\xA9\xC3\xBF"},
+        {"G\xD3MEZ", "G\xC3\x93MEZ"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(TextoVentana(c.cp1252), c.utf8) << testing::PrintToString(c.cp1252);
+    }
 }
 
 TEST(Comparisons, ExactAndNonExact) {

@@ -432,8 +432,9 @@ TEST_F(Corrida, FailedChecksLeaveAnExistingFileAlone) {
 
 // The P01 income of GOML800115HMCMPS09 (QVHISING record 1, 1234.56) with
 // other texts in its amount field. Plain texts are taken by their cents, the
-// others by the value the engine reads from them; either way the record is
-// the one of that value, and written only above zero.
+// others by the value the engine reads from them, the number at the start of
+// the text as VAL reads it; either way the record is the one of that value,
+// and written only above zero.
 TEST_F(Corrida, EveryFormOfAmountTextGivesTheRecordOfItsValue) {
     const std::string cur = "GOML800115HMCMPS09";
     const struct {
@@ -443,9 +444,11 @@ TEST_F(Corrida, EveryFormOfAmountTextGivesTheRecordOfItsValue) {
         {"      1234.5", "00123450"}, {"        1234", "00123400"}, {"        0.29", "00000029"},
         {"   999999.99", "99999999"}, {"  1000000.00", "********"}, {"    12345678", "********"},
         {"       1.005", "00000101"}, {"       0.004", "00000000"}, {"  999999.995", "********"},
-        {"       +7.25", "00000725"}, {"        1,25", "00000125"}, {"          .5", "00000050"},
+        {"       +7.25", "00000725"}, {"        1,25", "00000100"}, {"          .5", "00000050"},
         {"          5.", "00000500"}, {"       -0.00", ""},         {"      -15.50", ""},
-        {"      -     ", ""},         {"            ", ""},
+        {"      -     ", ""},         {"            ", ""},         {"         1e3", "00000100"},
+        {"     1.5E+03", "00000150"}, {"    1,000.50", "00000100"}, {"        0x10", ""},
+        {"         inf", ""},         {"         NaN", ""},         {"     12 .345", "00001200"},
     };
     const std::string original = muestra::Registro03(cur, "P01", "00123456");
     for (const auto& c : casos) {

@@ -65,8 +65,23 @@ TEST_F(RegistryTest, FolderPrefillFromSystemReg) {
     } cases[] = {
         {"64-bit prefix reads the 32-bit view",
          kWin64 + Section(kWow) + R"(@="C:\\Programas\\Dornavi\\trubek.exe")" "\n", "$C/Programas/Dornavi"},
-        {"64-bit prefix ignores the 64-bit view",
-         kWin64 + Section(kNative) + R"(@="C:\\Programas\\Dornavi\\trubek.exe")" "\n", ""},
+        {"64-bit prefix: App Paths is shared, a value written for 32-bit programs is in the plain section",
+         kWin64 + Section(kNative) + R"(@="C:\\Programas\\Dornavi\\trubek.exe")" "\n", "$C/Programas/Dornavi"},
+        {"64-bit prefix: Wow6432Node comes first",
+         kWin64 + Section(kNative) + R"(@="C:\\Nativo\\trubek.exe")" "\n\n" + Section(kWow) +
+             R"(@="C:\\Wow\\trubek.exe")" "\n",
+         "$C/Wow"},
+        {"64-bit prefix: Wow6432Node key without default value, plain one with it",
+         kWin64 + Section(kWow) + R"("Path"="C:\\Wow")" "\n\n" + Section(kNative) +
+             R"(@="C:\\Nativo\\trubek.exe")" "\n",
+         "$C/Nativo"},
+        {"64-bit prefix: Wow6432Node value empty, plain one not",
+         kWin64 + Section(kWow) + "@=\"\"\n\n" + Section(kNative) + R"(@="C:\\Nativo\\trubek.exe")" "\n",
+         "$C/Nativo"},
+        {"64-bit prefix: the plain section of another key is not looked in",
+         kWin64 + Section(R"([Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Other.exe])") +
+             R"(@="C:\\Other\\trubek.exe")" "\n",
+         ""},
         {"32-bit prefix reads its own keys",
          Section(kNative) + R"(@="C:\\Programas\\Dornavi\\trubek.exe")" "\n", "$C/Programas/Dornavi"},
         {"32-bit prefix has no Wow6432Node view",

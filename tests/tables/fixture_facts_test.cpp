@@ -69,21 +69,38 @@ std::vector<std::uint32_t> WalkByDbEval(tables::WorkArea& area) {
     return seen;
 }
 
-std::vector<std::string> FixtureTables() {
+// The names of the fixture files with the given extension, sorted.
+std::vector<std::string> FixtureNames(const std::string& extension) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(FixtureFolder())) {
-        if (entry.path().extension() == ".tsv") names.push_back(entry.path().stem().string());
+        if (entry.path().extension() == extension) names.push_back(entry.path().stem().string());
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> FixtureTables() { return FixtureNames(".tsv"); }
+
+// The lines of a table's facts file, split at its tabs.
+std::vector<std::vector<std::string>> ReadFacts(const std::string& table) {
+    std::vector<std::vector<std::string>> facts;
+    std::ifstream in(FixtureFolder() + "/" + table + ".tsv", std::ios::binary);
+    for (std::string line; std::getline(in, line);) facts.push_back(SplitTabs(line));
+    return facts;
+}
+
+std::size_t CountFacts(const std::vector<std::vector<std::string>>& facts, const std::string& kind,
+                       const std::string& tag) {
+    return static_cast<std::size_t>(std::count_if(facts.begin(), facts.end(), [&](const auto& f) {
+        return f.size() > 1 && f[0] == kind && f[1] == tag;
+    }));
 }
 
 class FixtureFacts : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         path_ = CopyFixture(GetParam(), dir_.path());
-        std::ifstream in(FixtureFolder() + "/" + GetParam() + ".tsv", std::ios::binary);
-        for (std::string line; std::getline(in, line);) facts_.push_back(SplitTabs(line));
+        facts_ = ReadFacts(GetParam());
         ASSERT_FALSE(facts_.empty());
         db_.SetDeleted(true);
     }
@@ -194,7 +211,31 @@ protected:
     tables::Engine db_;
 };
 
-TEST(FixtureFactsList, AllTablesArePresent) { EXPECT_EQ(FixtureTables().size(), 8u); }
+// The facts cover the fixtures: every table has its facts file and every
+// facts file its table, and every tag of a table that opens has exactly one
+// order among the facts, and every order a tag. The check below walks only
+// the orders there are, so a tag without one would go unchecked.
+TEST(FixtureFactsList, EveryTableAndEveryTagHasItsFacts) {
+    EXPECT_EQ(FixtureNames(".dbf"), FixtureTables());
+    ASSERT_FALSE(FixtureTables().empty());
+    for (const std::string& table : FixtureTables()) {
+        const auto facts = ReadFacts(table);
+        ASSERT_FALSE(facts.empty()) << table;
+        ASSERT_EQ(facts[0].at(0), "open") << table;
+        if (facts[0].at(1) == "error") continue;
+        std::size_t tags = 0;
+        for (const auto& fact : facts) {
+            if (fact.at(0) != "tag") continue;
+            ++tags;
+            EXPECT_EQ(CountFacts(facts, "order", fact.at(2)), 1u) << table << " tag " << fact.at(2);
+        }
+        EXPECT_GT(tags, 0u) << table;
+        EXPECT_EQ(static_cast<std::size_t>(std::count_if(facts.begin(), facts.end(),
+                                                         [](const auto& f) { return f.at(0) == "order"; })),
+                  tags)
+            << table << ": an order of no tag";
+    }
+}
 
 TEST_P(FixtureFacts, EngineReproducesEveryFact) {
     const std::vector<std::string>& open = facts_.at(0);

@@ -370,21 +370,26 @@ TEST_F(WorkAreas, ValuesFollowTheFieldType) {
     EXPECT_EQ(text.substr(0, 12), "Texto 1 \xF1. T");
 }
 
-// Number texts as writers leave them in N and F fields with decimals: the
-// value is the number at the start of the trimmed text, a comma standing for
-// the point, and 0 when there is none.
+// Number texts in N and F fields with decimals: the value is the number at
+// the start of the text as VAL reads it (sign, digits, one point), and 0
+// when there is none; a whole number when no point was read. No exponent,
+// thousands comma, hexadecimal, infinity or NaN.
 TEST_F(WorkAreas, NumberTextsReadAsTheNumberTheyBeginWith) {
     struct Case {
         const char* text;  // the 12 bytes of the field
         double value;
+        bool whole;
     };
     const Case cases[] = {
-        {"      -29.25", -29.25},      {"       +1,25", 1.25},  {"          1.", 1.0},
-        {"          .5", 0.5},         {"  -.5       ", -0.5},  {"123456789.01", 123456789.01},
-        {"         0.1", 0.1},         {"         1e3", 1000.0}, {"       1.2.3", 1.2},
-        {"        12-3", 12.0},        {"       1,5,0", 1.5},   {"         +-5", -5.0},
-        {"            ", 0.0},         {"         abc", 0.0},   {"  99999999.9", 99999999.9},
-        {"       -0.00", -0.0},
+        {"      -29.25", -29.25, false},      {"       +1.25", 1.25, false},   {"          1.", 1.0, false},
+        {"          .5", 0.5, false},         {"  -.5       ", -0.5, false},   {"123456789.01", 123456789.01, false},
+        {"         0.1", 0.1, false},         {"       1.2.3", 1.2, false},    {"        12-3", 12, true},
+        {"            ", 0, true},            {"         abc", 0, true},       {"  99999999.9", 99999999.9, false},
+        {"       -0.00", -0.0, false},        {"         1e3", 1, true},       {"     1.5E+03", 1.5, false},
+        {"       +1,25", 1, true},            {"    1,000.50", 1, true},      {"         +-5", 0, true},
+        {"         inf", 0, true},            {"        -INF", 0, true},      {"         NaN", 0, true},
+        {"        0x10", 0, true},            {"        - 12", 0, true},      {"       12 34", 12, true},
+        {"\t\v\f\r\n    7.5", 7.5, false},   {"          -7", -7, true},
     };
     // FLOATTAB record 1: CFAMOUNT (F) at byte 5 of the record, CNAMOUNT (N) at byte 17.
     constexpr std::size_t kRecord1 = 130;
@@ -397,6 +402,11 @@ TEST_F(WorkAreas, NumberTextsReadAsTheNumberTheyBeginWith) {
         db_.DBUSEAREA(true, path);
         for (const char* field : {"CFAMOUNT", "CNAMOUNT"}) {
             const tables::Value v = db_.Current().Field(field);
+            if (c.whole) {
+                EXPECT_EQ(v.kind, tables::Value::Kind::Integer) << field;
+                EXPECT_EQ(v.integer, static_cast<std::int64_t>(c.value)) << field;
+                continue;
+            }
             EXPECT_EQ(v.kind, tables::Value::Kind::Float) << field;
             EXPECT_EQ(v.floating, c.value) << field;
             EXPECT_EQ(std::signbit(v.floating), std::signbit(c.value)) << field;
@@ -416,8 +426,8 @@ TEST_F(WorkAreas, PastTheLastRecordEveryFieldIsBlank) {
     }
     const tables::WorkArea& vfp = db_.Area("VFPTAB");
     EXPECT_EQ(vfp.Field("CCNOMBRE").text, std::string(30, ' '));
-    EXPECT_EQ(vfp.Field("CNIMPORTE").kind, tables::Value::Kind::Float);
-    EXPECT_EQ(vfp.Field("CNIMPORTE").floating, 0.0);
+    EXPECT_EQ(vfp.Field("CNIMPORTE").kind, tables::Value::Kind::Integer);
+    EXPECT_EQ(vfp.Field("CNIMPORTE").integer, 0);
     EXPECT_TRUE(vfp.Field("CDFECHA").date.empty());
     EXPECT_EQ(vfp.Field("NCOUNT").integer, 0);
     const tables::WorkArea& memo = db_.Area("MEMOTAB");
