@@ -1,5 +1,8 @@
 #include "platform/tables/key_fill.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/tables/text.h"
 
 namespace tables::detail {
@@ -29,6 +32,13 @@ bool BinaryKeyType(char type) {
     }
 }
 
+const FieldDesc* FieldNamed(std::string_view name, const std::vector<FieldDesc>& fields) {
+    for (const FieldDesc& f : fields) {
+        if (EqualsNoCase(f.info.name, name)) return &f;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::uint8_t KeyFill(std::string_view keyExpr, bool nullMarker, const std::vector<FieldDesc>& fields) {
@@ -37,10 +47,32 @@ std::uint8_t KeyFill(std::string_view keyExpr, bool nullMarker, const std::vecto
     if (const std::size_t arrow = operand.find("->"); arrow != std::string_view::npos) {
         operand = TrimBlanks(operand.substr(arrow + 2));
     }
-    for (const FieldDesc& f : fields) {
-        if (EqualsNoCase(f.info.name, operand)) return BinaryKeyType(f.info.type) ? 0x00 : 0x20;
+    const FieldDesc* f = FieldNamed(operand, fields);
+    return f != nullptr && BinaryKeyType(f->info.type) ? 0x00 : 0x20;
+}
+
+std::vector<KeyPart> PlainFieldKey(std::string_view keyExpr, const std::vector<FieldDesc>& fields) {
+    std::vector<KeyPart> parts;
+    for (;;) {
+        const std::size_t plus = keyExpr.find('+');
+        const FieldDesc* f = FieldNamed(TrimBlanks(keyExpr.substr(0, plus)), fields);
+        if (f == nullptr || f->info.type != 'C') return {};
+        parts.push_back(KeyPart{f->offset, static_cast<std::uint32_t>(f->info.length)});
+        if (plus == std::string_view::npos) return parts;
+        keyExpr.remove_prefix(plus + 1);
     }
-    return 0x20;
+}
+
+bool KeyIsRecord(const std::uint8_t* key, int keyLength, const std::uint8_t* record,
+                 const std::vector<KeyPart>& parts) {
+    std::size_t at = 0;
+    const std::size_t length = static_cast<std::size_t>(keyLength);
+    for (const KeyPart& part : parts) {
+        const std::size_t n = std::min<std::size_t>(part.length, length - at);
+        if (std::memcmp(key + at, record + part.offset, n) != 0) return false;
+        at += n;
+    }
+    return std::all_of(key + at, key + length, [](std::uint8_t b) { return b == ' '; });
 }
 
 }  // namespace tables::detail

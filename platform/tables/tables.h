@@ -160,6 +160,13 @@ public:
     // From the top, block once per visible record; ends past the last.
     virtual void DBEVAL(const std::function<void()>& block) = 0;
 
+    // One pass over the leaf chain of tag (any case), checked as a walk is;
+    // for a tag without a FOR clause that is not UNIQUE, also that it holds
+    // as many keys as LASTREC (deleted records have keys too). Raises
+    // IndexMismatch when it does not, Error when no tag has that name or the
+    // index is damaged. Position and order stay.
+    virtual void CheckKeyCount(std::string_view tag) = 0;
+
     // Position (from 1) of a field by name in any case; 0 when none.
     virtual int FieldPos(std::string_view name) const = 0;
     // Value of field pos of the current record; blank past the last record.

@@ -21,6 +21,7 @@
 
 #include "Quendral/arranque.h"
 #include "Quendral/errores.h"
+#include "tests/core/dbf_patch.h"
 #include "tests/support/muestra_esperada.h"
 #include "tests/support/tablewriter.h"
 
@@ -77,12 +78,22 @@ std::uint32_t U32(const std::string& bytes, std::uint64_t offset) {
 TEST(ErrorReport, ADamagedIndexMetByTheEmployeeLoopEndsTheProgramThroughTheReport) {
     tablewriter::TempDir carpeta = tablewriter::copyFolder(kMuestra);
     tablewriter::TempDir trabajo;
-    // Z2HISING is first read by the employee loop's scope: its root node now
-    // claims more keys than a node can hold.
+    // Z2HISING, made two levels deep, is first searched by the employee
+    // loop's scope: every pointer of its root but the first (which leads to
+    // leaves of another organisation) now points into the index header. The
+    // folder check's pass over the keys goes down the first pointer only,
+    // then along the leaves.
+    const std::string clave = "CCCVEORG+CCANOPRO+CCRFCEMP+CCCVEING";
+    dbfpatch::thickenHistory(carpeta.path(), "QVHISING", {{"Z1HISING", "CCCVEING"}, {"Z2HISING", clave}}, 300);
     const auto indice = carpeta.path() / "QVHISING.cdx";
     const std::string cdx = tablewriter::readFile(indice);
-    const std::uint32_t raiz = U32(cdx, CabeceraDeEtiqueta(cdx, "CCCVEORG+CCANOPRO+CCRFCEMP+CCCVEING"));
-    tablewriter::patchBytes(indice, raiz + 2, std::string("\xFF\x7F", 2));
+    const std::uint32_t raiz = U32(cdx, CabeceraDeEtiqueta(cdx, clave));
+    ASSERT_EQ(cdx[raiz] & 0x02, 0) << "the root is a leaf";
+    const int entradas = static_cast<unsigned char>(cdx[raiz + 2]);
+    ASSERT_GT(entradas, 1);
+    for (int i = 1; i < entradas; ++i) {
+        tablewriter::patchBytes(indice, raiz + 12 + i * (28 + 8) + 28 + 4, std::string(4, '\0'));
+    }
 
     // An earlier report is already in the log.
     const std::string log = trabajo.file("ErrorLog.Htm");

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/tablewriter.h"
@@ -39,6 +40,18 @@ public:
         patch(record(recno) + fieldOffset(field), bytes);
     }
     void markDeleted(std::uint32_t recno) { patch(record(recno), "*"); }
+    // A copy of record recno added after the last one (before the end-of-file
+    // byte, when there is one), counted in the header: a record the index
+    // has no key for.
+    void appendCopyOf(std::uint32_t recno) {
+        const std::string b = tablewriter::readFile(file_);
+        const std::size_t length = u16(b, 10);
+        const std::size_t end = u16(b, 8) + std::size_t{recordCount()} * length;
+        patch(end, b.substr(record(recno), length) + b.substr(end));
+        const std::uint32_t count = recordCount() + 1;
+        patch(4, std::string{static_cast<char>(count), static_cast<char>(count >> 8), static_cast<char>(count >> 16),
+                             static_cast<char>(count >> 24)});
+    }
     std::uint32_t recordCount() const { return u32(tablewriter::readFile(file_), 4); }
     // The field list, for writing a table of the same structure.
     std::vector<tablewriter::FieldSpec> fields() const {
@@ -49,6 +62,23 @@ public:
                             static_cast<unsigned char>(b[at + 17]), 0});
         }
         return list;
+    }
+
+    // The records as stored: each field's bytes, and the deletion mark.
+    std::vector<tablewriter::Row> rows() const {
+        const std::string b = tablewriter::readFile(file_);
+        const std::vector<tablewriter::FieldSpec> list = fields();
+        std::vector<tablewriter::Row> rows;
+        for (std::uint32_t r = 1; r <= recordCount(); ++r) {
+            tablewriter::Row& row = rows.emplace_back();
+            std::size_t at = record(r);
+            row.deleted = b[at++] == '*';
+            for (const tablewriter::FieldSpec& f : list) {
+                row.values.push_back(tablewriter::Value::raw(b.substr(at, static_cast<std::size_t>(f.length))));
+                at += static_cast<std::size_t>(f.length);
+            }
+        }
+        return rows;
     }
 
 private:
@@ -89,5 +119,41 @@ private:
 
     std::filesystem::path file_;
 };
+
+// Writes folder/table.dbf and its .cdx again with the table writer: the
+// table's records as stored, then extra ones, under the tags given (name,
+// key expression), in that order. The index then matches the records.
+inline void reindex(const std::filesystem::path& folder, const std::string& table,
+                    const std::vector<std::pair<std::string, std::string>>& tags,
+                    const std::vector<tablewriter::Row>& extra = {}) {
+    const Dbf dbf(folder / (table + ".dbf"));
+    tablewriter::TableSpec plan;
+    plan.fields = dbf.fields();
+    plan.rows = dbf.rows();
+    plan.rows.insert(plan.rows.end(), extra.begin(), extra.end());
+    for (const auto& [name, expression] : tags) plan.tags.push_back(tablewriter::tagOn(plan, name, expression));
+    tablewriter::writeTable(folder, table, plan);
+}
+
+// An amount table (QVHISING, QVHISDED) written again with `extra` more
+// records, copies of its first one for organisation "0000000", which no run
+// asks for, each under its own RFC: its tags (name, key expression) get
+// leaves of those keys before the run's, and interior nodes above them.
+inline void thickenHistory(const std::filesystem::path& folder, const std::string& table,
+                           const std::vector<std::pair<std::string, std::string>>& tags, int extra) {
+    const Dbf dbf(folder / (table + ".dbf"));
+    const std::vector<tablewriter::FieldSpec> list = dbf.fields();
+    const tablewriter::Row first = dbf.rows().at(0);
+    std::vector<tablewriter::Row> rows;
+    for (int i = 0; i < extra; ++i) {
+        tablewriter::Row& row = rows.emplace_back(first);
+        row.deleted = false;
+        for (std::size_t f = 0; f < list.size(); ++f) {
+            if (list[f].name == "CCCVEORG") row.values[f] = "0000000";
+            if (list[f].name == "CCRFCEMP") row.values[f] = "X" + std::to_string(100000 + i);
+        }
+    }
+    reindex(folder, table, tags, rows);
+}
 
 }  // namespace dbfpatch
