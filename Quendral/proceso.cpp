@@ -8,6 +8,7 @@
 #include "Quendral/TBrisel.h"
 #include "Quendral/errores.h"
 #include "Quendral/formato.h"
+#include "Quendral/mensajes.h"
 #include "Quendral/registros.h"
 #include "Quendral/reloj.h"
 #include "Quendral/texto_ventana.h"
@@ -132,53 +133,61 @@ bool TBrisel::Procesa2(const std::string& cDirectorio, const std::string& cDesti
     oWnd->Show("Detener");
     oWnd->Disable("Analizar");
 
-    bool lEscrito = files::FWRITE(nHdl, Registro01Texto(cClave, DATE()));
-
-    tables::engine().DBSELECTAREA("QVHISEMP");
-    tables::WorkArea& qvhisemp = tables::engine().Area("QVHISEMP");
-    tables::WorkArea& qvhising = tables::engine().Area("QVHISING");
-    tables::WorkArea& qvhisded = tables::engine().Area("QVHISDED");
-    std::int64_t nTotal = 0;
-    qvhisemp.DBEVAL([&nTotal] { ++nTotal; });
-    oWnd->SetText("Total", Cuenta(nTotal, " empleados."));
-    oWnd->SetRange("Progress", nTotal);
-
-    oRegistros.Preparar(qvhisemp, ValoresResidencia(ccCveMun, ccCodPos));
-    const std::string cQna = STRZERO(Numero(nQna), 3);
-    const CamposHistoria ingresos = Campos(qvhising, "CCCVEING", "cnIng" + cQna);
-    const CamposHistoria deducciones = Campos(qvhisded, "CCCVEDES", "cnDes" + cQna);
-    const int nRfcEmpleado = qvhisemp.FieldPos("CCRFCEMP");
-
+    // An index found not to match its table ends the run as a failed write.
+    bool lEscrito = false;
     std::int64_t nProcesados = 0;
-    // The employee's RFC (a character field, read as its bytes) and scope key
-    // keep their storage from one employee to the next.
-    std::string cRfc, cLlaveRfc;
-    // A close of the window that arrived while "Detener" was being shown is a
-    // stop request that this reset must not lose.
-    lCancelar = oWnd->Closing();
-    qvhisemp.DBGOTOP();
-    while (!qvhisemp.Eof() && !lCancelar && lEscrito) {
-        lEscrito = files::FWRITE(nHdl, oRegistros.TextoEmpleado(qvhisemp));
-        cRfc.assign(ALLTRIMVista(qvhisemp.FieldBytes(nRfcEmpleado)));
-        cLlaveRfc.assign(cLlave).append(cRfc);
-        Importes(*this, qvhising, cLlaveRfc, cRfc, ingresos);
-        Importes(*this, qvhisded, cLlaveRfc, cRfc, deducciones);
-        lEscrito = lEscrito && !files::WriteFailed(nHdl);
-        qvhisemp.DBSKIP();
-        ++nProcesados;
+    std::string cFalla = "¡¡¡ No se pudo escribir el archivo " + cDestino + " !!!";
+    try {
+        lEscrito = files::FWRITE(nHdl, Registro01Texto(cClave, DATE()));
 
-        oWnd->SetText("Registros", Cuenta(nProcesados, " empleados procesados"));
-        oWnd->SetValue("Progress", nProcesados);
-        const std::int64_t nTranscurrido = XSECONDS() - nInicio;
-        if (nTranscurrido != nMostrado) {
-            nMostrado = nTranscurrido;
-            const Numero nEstimado = INT(Division(
-                Producto(Numero(nTranscurrido), Numero(oWnd->Range("Progress"))), Numero(nProcesados)));
-            oWnd->SetText("Tiempo", XHORA(Numero(nTranscurrido)));
-            oWnd->SetText("Faltante", XHORA(Numero(nEstimado.entero() - nTranscurrido)));
-            oWnd->SetText("Final", XHORA(Numero(nInicio + nEstimado.entero()), true));
+        tables::engine().DBSELECTAREA("QVHISEMP");
+        tables::WorkArea& qvhisemp = tables::engine().Area("QVHISEMP");
+        tables::WorkArea& qvhising = tables::engine().Area("QVHISING");
+        tables::WorkArea& qvhisded = tables::engine().Area("QVHISDED");
+        std::int64_t nTotal = 0;
+        qvhisemp.DBEVAL([&nTotal] { ++nTotal; });
+        oWnd->SetText("Total", Cuenta(nTotal, " empleados."));
+        oWnd->SetRange("Progress", nTotal);
+
+        oRegistros.Preparar(qvhisemp, ValoresResidencia(ccCveMun, ccCodPos));
+        const std::string cQna = STRZERO(Numero(nQna), 3);
+        const CamposHistoria ingresos = Campos(qvhising, "CCCVEING", "cnIng" + cQna);
+        const CamposHistoria deducciones = Campos(qvhisded, "CCCVEDES", "cnDes" + cQna);
+        const int nRfcEmpleado = qvhisemp.FieldPos("CCRFCEMP");
+
+        // The employee's RFC (a character field, read as its bytes) and scope key
+        // keep their storage from one employee to the next.
+        std::string cRfc, cLlaveRfc;
+        // A close of the window that arrived while "Detener" was being shown is a
+        // stop request that this reset must not lose.
+        lCancelar = oWnd->Closing();
+        qvhisemp.DBGOTOP();
+        while (!qvhisemp.Eof() && !lCancelar && lEscrito) {
+            lEscrito = files::FWRITE(nHdl, oRegistros.TextoEmpleado(qvhisemp));
+            cRfc.assign(ALLTRIMVista(qvhisemp.FieldBytes(nRfcEmpleado)));
+            cLlaveRfc.assign(cLlave).append(cRfc);
+            Importes(*this, qvhising, cLlaveRfc, cRfc, ingresos);
+            Importes(*this, qvhisded, cLlaveRfc, cRfc, deducciones);
+            lEscrito = lEscrito && !files::WriteFailed(nHdl);
+            qvhisemp.DBSKIP();
+            ++nProcesados;
+
+            oWnd->SetText("Registros", Cuenta(nProcesados, " empleados procesados"));
+            oWnd->SetValue("Progress", nProcesados);
+            const std::int64_t nTranscurrido = XSECONDS() - nInicio;
+            if (nTranscurrido != nMostrado) {
+                nMostrado = nTranscurrido;
+                const Numero nEstimado = INT(Division(
+                    Producto(Numero(nTranscurrido), Numero(oWnd->Range("Progress"))), Numero(nProcesados)));
+                oWnd->SetText("Tiempo", XHORA(Numero(nTranscurrido)));
+                oWnd->SetText("Faltante", XHORA(Numero(nEstimado.entero() - nTranscurrido)));
+                oWnd->SetText("Final", XHORA(Numero(nInicio + nEstimado.entero()), true));
+            }
+            oWnd->PROCESSMESSAGES();
         }
-        oWnd->PROCESSMESSAGES();
+    } catch (const tables::IndexMismatch& e) {
+        lEscrito = false;
+        cFalla = TextoIndiceNoCorresponde(e.Table());
     }
 
     const int nArchivo = nHdl;
@@ -189,9 +198,7 @@ bool TBrisel::Procesa2(const std::string& cDirectorio, const std::string& cDesti
     oWnd->Hide("Detener");
 
     if (!lEscrito || !lCerrado) {
-        window::MSGINFO("¡¡¡ No se pudo escribir el archivo " + cDestino + " !!!" + kCrLf +
-                            "El archivo quedó incompleto.",
-                        CVERSION);
+        window::MSGINFO(cFalla + kCrLf + "El archivo quedó incompleto.", CVERSION);
         return false;
     }
     if (lCancelar) {
