@@ -6,23 +6,31 @@ namespace tables::detail {
 namespace {
 
 constexpr std::size_t kFirstSlots = 32;
-constexpr std::size_t kBitmapShare = 64;  // the bitmap takes over after maxValue / kBitmapShare numbers
+constexpr std::size_t kBitmapShare = 64;
+
+std::size_t BitmapWords(std::uint32_t maxValue) { return std::size_t{maxValue} / 64 + 1; }
 
 }  // namespace
 
 SeenRecords::SeenRecords(std::uint32_t maxValue)
     : maxValue_(maxValue),
-      bitmapAfter_(std::max<std::size_t>(kFirstSlots, maxValue / kBitmapShare)),
+      bitmapAfter_(BitmapWords(maxValue) * sizeof(std::uint64_t) <= kBitmapBytes ? 0 : maxValue / kBitmapShare),
       slots_(kFirstSlots, 0) {}
 
 void SeenRecords::Clear() {
     if (bitmap_) {
-        std::fill(bits_.begin(), bits_.end(), 0);
-        bitmap_ = false;
-        return;
+        if (noted_.size() < bits_.size()) {
+            for (std::uint32_t value : noted_) bits_[value >> 6] = 0;
+        } else {
+            std::fill(bits_.begin(), bits_.end(), 0);
+        }
+        noted_.clear();
+    } else {
+        for (std::uint32_t slot : used_) slots_[slot] = 0;
+        used_.clear();
     }
-    for (std::uint32_t slot : used_) slots_[slot] = 0;
-    used_.clear();
+    bitmap_ = bitmapAfter_ == 0;
+    if (bitmap_ && bits_.empty()) bits_.assign(BitmapWords(maxValue_), 0);
 }
 
 // Fibonacci hashing: neighbouring record numbers land apart.
@@ -56,13 +64,13 @@ void SeenRecords::Grow() {
 }
 
 void SeenRecords::SwitchToBitmap() {
-    if (bits_.empty()) bits_.assign(std::size_t{maxValue_} / 64 + 1, 0);
+    if (bits_.empty()) bits_.assign(BitmapWords(maxValue_), 0);
+    bitmap_ = true;
     for (std::uint32_t slot : used_) {
         InsertBit(slots_[slot]);
         slots_[slot] = 0;
     }
     used_.clear();
-    bitmap_ = true;
 }
 
 }  // namespace tables::detail

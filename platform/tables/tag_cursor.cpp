@@ -24,9 +24,7 @@ void TagCursor::Mismatch(const std::string& why) const {
     throw IndexMismatch(table_, tree_.name + ": the index does not match the table (" + why + ")");
 }
 
-void TagCursor::Note(std::uint32_t recno) {
-    if (!seen_.Insert(recno)) Mismatch("record " + std::to_string(recno) + " has two keys");
-}
+void TagCursor::MetTwice(std::uint32_t recno) const { Mismatch("record " + std::to_string(recno) + " has two keys"); }
 
 std::pair<std::uint32_t, std::uint32_t> TagCursor::RecordsUpTo(std::string_view bound) {
     if (index_ < 0) return {0, 0};

@@ -72,7 +72,11 @@ private:
     // Stands on the nearest key of the next non-empty leaf on side.
     bool StepTo(Side side);
     void CountStep();
-    void Note(std::uint32_t recno);
+    // Inline: it runs for every key a walk stands on.
+    void Note(std::uint32_t recno) {
+        if (!seen_.Insert(recno)) MetTwice(recno);
+    }
+    [[noreturn]] void MetTwice(std::uint32_t recno) const;
     [[noreturn]] void Mismatch(const std::string& why) const;
 
     CdxFile& file_;
