@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,15 +106,6 @@ std::vector<Caso> AntesDeLaCorrida() {
 // Faults that only the run's walks find.
 std::vector<Caso> DuranteLaCorrida() { return PorTabla({{"RecordsExchanged", RegistrosIntercambiados}}); }
 
-// Every byte of every file of a folder, by name.
-std::map<std::string, std::string> Contenido(const fs::path& carpeta) {
-    std::map<std::string, std::string> contenido;
-    for (const auto& entrada : fs::directory_iterator(carpeta)) {
-        contenido[entrada.path().filename().string()] = tablewriter::readFile(entrada.path());
-    }
-    return contenido;
-}
-
 class IndiceDanado : public ::testing::TestWithParam<Caso> {
 protected:
     void SetUp() override {
@@ -136,13 +126,13 @@ protected:
     // and the folder as the damage left it.
     void CorreDanado() {
         GetParam().dano(carpeta.path(), GetParam().tabla);
-        const auto antes = Contenido(carpeta.path());
+        const auto antes = tablewriter::readFolder(carpeta.path());
         EXPECT_FALSE(brisel.Procesa2(carpeta.path().string() + "/", destino, "0001234"));
         ASSERT_EQ(cajas.shown.size(), 1u);
         EXPECT_EQ(cajas.shown[0].title, brisel.CVERSION);
         EXPECT_TRUE(cajas.shown[0].openAliases.empty());
         EXPECT_TRUE(tables::engine().OpenAliases().empty());
-        EXPECT_EQ(Contenido(carpeta.path()), antes) << "a source file was changed";
+        EXPECT_EQ(tablewriter::readFolder(carpeta.path()), antes) << "a source file was changed";
     }
 
     tablewriter::TempDir carpeta = tablewriter::copyFolder(kMuestra);

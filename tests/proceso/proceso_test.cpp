@@ -72,15 +72,6 @@ std::string ArchivoCompleto(const std::string& clave) {
     return archivo;
 }
 
-// Every byte of every file of a folder, by name.
-std::map<std::string, std::string> Contenido(const std::filesystem::path& carpeta) {
-    std::map<std::string, std::string> contenido;
-    for (const auto& entrada : std::filesystem::directory_iterator(carpeta)) {
-        contenido[entrada.path().filename().string()] = tablewriter::readFile(entrada.path());
-    }
-    return contenido;
-}
-
 void Escribe(const std::string& archivo, const std::string& bytes) {
     std::ofstream(archivo, std::ios::binary) << bytes;
 }
@@ -115,13 +106,13 @@ protected:
         pantalla.SetText("Destino", destino);
         pantalla.SetText("Clave", "1234");
         pantalla.Hide("Detener");  // as the window creates it
-        antes = Contenido(carpeta.path());
+        antes = tablewriter::readFolder(carpeta.path());
     }
     void TearDown() override {
         platform::setClock(nullptr);
         files::FailWritesAfter(std::nullopt);
         EXPECT_TRUE(tables::engine().OpenAliases().empty());
-        EXPECT_EQ(Contenido(carpeta.path()), antes) << "a source table was changed";
+        EXPECT_EQ(tablewriter::readFolder(carpeta.path()), antes) << "a source table was changed";
         tables::engine().CloseAll();
     }
 
@@ -376,7 +367,7 @@ TEST_F(Corrida, EveryFormOfAmountTextGivesTheRecordOfItsValue) {
                          c.centavos.empty() ? "" : muestra::Registro03(cur, "P01", c.centavos));
         EXPECT_EQ(Salida(), esperado);
     }
-    antes = Contenido(carpeta.path());
+    antes = tablewriter::readFolder(carpeta.path());
 }
 
 TEST_F(Corrida, TwoRunsInARowGiveTheSameFile) {

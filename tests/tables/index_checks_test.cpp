@@ -170,33 +170,33 @@ std::vector<Case> Allowed() {
     };
 }
 
-class IndexFault : public ::testing::TestWithParam<Case> {};
-class IndexAllowed : public ::testing::TestWithParam<Case> {};
+// The case's table, patched and open.
+class PatchedTable : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        GetParam().patch(table);
+        ASSERT_FALSE(HasFatalFailure());
+        db.SetDeleted(true);
+        db.DBUSEAREA(true, table.Base());
+    }
+    void RunStep() { GetParam().step(db.Current()); }
+
+    Table table;
+    tables::Engine db;
+};
+class IndexFault : public PatchedTable {};
+class IndexAllowed : public PatchedTable {};
 
 TEST_P(IndexFault, RaisesAMismatchNamingTheTable) {
-    Table t;
-    GetParam().patch(t);
-    ASSERT_FALSE(HasFatalFailure());
-    tables::Engine db;
-    db.SetDeleted(true);
-    db.DBUSEAREA(true, t.Base());
     try {
-        GetParam().step(db.Current());
+        RunStep();
         ADD_FAILURE() << "no mismatch raised";
     } catch (const tables::IndexMismatch& e) {
         EXPECT_EQ(e.Table(), "T");
     }
 }
 
-TEST_P(IndexAllowed, PassesTheStep) {
-    Table t;
-    GetParam().patch(t);
-    ASSERT_FALSE(HasFatalFailure());
-    tables::Engine db;
-    db.SetDeleted(true);
-    db.DBUSEAREA(true, t.Base());
-    EXPECT_NO_THROW(GetParam().step(db.Current()));
-}
+TEST_P(IndexAllowed, PassesTheStep) { EXPECT_NO_THROW(RunStep()); }
 
 INSTANTIATE_TEST_SUITE_P(Tables, IndexFault, ::testing::ValuesIn(Faults()),
                          [](const auto& info) { return info.param.name; });
