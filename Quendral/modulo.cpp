@@ -2,13 +2,15 @@
 // folder must hold the module's executable and its source tables; QVCATORG
 // and QVDATINS give the organisation and residence values and are closed
 // again, QVHISEMP gives the period and stays open with QVHISING and QVHISDED
-// for the run. Every failure is shown (titled with CVERSION) and leaves no
-// source table open; a failure with QVCENSO is shown and does not count.
+// for the run, once the index tags the run walks have a key for every
+// record. Every failure is shown (titled with CVERSION) and leaves no source
+// table open; a failure with QVCENSO is shown and does not count.
 
 #include <cmath>
 
 #include "Quendral/TBrisel.h"
 #include "Quendral/abredbf.h"
+#include "Quendral/mensajes.h"
 #include "platform/files/files.h"
 #include "platform/tables/tables.h"
 
@@ -78,66 +80,112 @@ const ListaCampos& CamposCenso() {
     return a;
 }
 
-}  // namespace
+// The two amount tables: the same checks, their own names. The amount field
+// is the one of the processing fortnight.
+struct TablaDeImportes {
+    const char* cTabla;
+    const char* cTag;
+    const char* cConcepto;
+    const char* cImporte;
+};
+constexpr TablaDeImportes kIngresos{"QVHISING", "Z2HISING", "CCCVEING", "CNING"};
+constexpr TablaDeImportes kDeducciones{"QVHISDED", "Z2HISDED", "CCCVEDES", "CNDES"};
 
-bool TBrisel::AbreModulo(std::string cDirectorio) {
-    // Every failure after the first table: close everything, then tell.
-    const auto Falla = [this](const std::string& cMensaje) {
-        Db().CloseAll();
-        window::MSGINFO(cMensaje, CVERSION);
-        return false;
-    };
-    // A missing tag would leave the table in record order: the run would
-    // visit the employees, or read their amounts, in the wrong order.
-    const auto OrdenPor = [](const std::string& cTag) {
-        tables::WorkArea& area = Db().Current();
-        area.ORDSETFOCUS(cTag);
-        return area.HasTag(cTag);
-    };
-    const auto SinEtiqueta = [&Falla](const std::string& cTabla, const std::string& cTag) {
-        return Falla("El índice del archivo " + cTabla + " no tiene la etiqueta " + cTag + ".");
-    };
+// The tags the export run walks, each in its table.
+struct Recorrido {
+    const char* cTabla;
+    const char* cTag;
+};
+constexpr Recorrido kRecorridos[] = {
+    {"QVHISEMP", "Z4HISEMP"}, {kIngresos.cTabla, kIngresos.cTag}, {kDeducciones.cTabla, kDeducciones.cTag}};
 
-    const std::string T = ConSeparador(cDirectorio);
-    aArchivosModulo.clear();
-    tables::ForgetFilesMet();
+// The steps of AbreModulo over one folder text, each true when the run may
+// go on. Every failure after the first table is open closes every table,
+// then tells (Falla), unless the step says otherwise.
+class Revision {
+public:
+    Revision(TBrisel& o, const std::string& cDirectorio) : o_(o), T_(ConSeparador(cDirectorio)) {}
 
-    const std::string cTrubek = files::ResolveNoCase(T + "trubek.exe");
-    if (!files::FileExists(cTrubek)) {
-        window::MSGINFO(
-            "No se localiza el Módulo de Dornavi.\r\nNo se encuentra el archivo ejecutable "
-            "trubek.exe",
-            CVERSION);
-        return false;
-    }
+    bool Modulo() const;
+    bool CatOrg();
+    bool DatIns();
+    bool HisEmp();
+    bool Historias() const;
+    void IndicesCompletos() const;
+    void Censo();
+    bool Falla(const std::string& cMensaje) const;
+    // Every file the checks opened or tested, the executable included.
+    std::vector<files::FileId> ArchivosVistos() const;
 
-    if (!ABREDBF(T, "QVCATORG", CamposCatOrg())) return false;
+private:
+    bool Ordena(const std::string& cTabla, const std::string& cTag) const;
+    bool Importes(const TablaDeImportes& t) const;
+    std::string Trubek() const;
+
+    TBrisel& o_;
+    const std::string T_;
+};
+
+bool Revision::Falla(const std::string& cMensaje) const {
+    Db().CloseAll();
+    window::MSGINFO(cMensaje, o_.CVERSION);
+    return false;
+}
+
+// A missing tag would leave the table in record order: the run would visit
+// the employees, or read their amounts, in the wrong order.
+bool Revision::Ordena(const std::string& cTabla, const std::string& cTag) const {
+    tables::WorkArea& area = Db().Current();
+    area.ORDSETFOCUS(cTag);
+    if (area.HasTag(cTag)) return true;
+    return Falla("El índice del archivo " + cTabla + " no tiene la etiqueta " + cTag + ".");
+}
+
+std::string Revision::Trubek() const { return files::ResolveNoCase(T_ + "trubek.exe"); }
+
+bool Revision::Modulo() const {
+    if (files::FileExists(Trubek())) return true;
+    window::MSGINFO(
+        "No se localiza el Módulo de Dornavi.\r\nNo se encuentra el archivo ejecutable "
+        "trubek.exe",
+        o_.CVERSION);
+    return false;
+}
+
+bool Revision::CatOrg() {
+    if (!ABREDBF(T_, "QVCATORG", CamposCatOrg())) return false;
     Db().Current().DBGOTOP();
     if (Db().Current().Eof()) return Falla("El archivo QVCATORG no contiene registros.");
     if (EMPTY(Texto("CCCVEORG")) || EMPTY(Texto("CCNOMORG"))) {
         return Falla("Los campos de identificación están vacíos.");
     }
-    ccCveOrg = Texto("CCCVEORG");
-    ccNomOrg = Texto("CCNOMORG");
-    ccCveMun = "15" + STRZERO(VAL(Texto("CCCVEMUN")), 3);
+    o_.ccCveOrg = Texto("CCCVEORG");
+    o_.ccNomOrg = Texto("CCNOMORG");
+    o_.ccCveMun = "15" + STRZERO(VAL(Texto("CCCVEMUN")), 3);
     Db().CloseAll();
+    return true;
+}
 
-    if (!ABREDBF(T, "QVDATINS", CamposDatIns(), true)) return false;
+bool Revision::DatIns() {
+    if (!ABREDBF(T_, "QVDATINS", CamposDatIns(), true)) return false;
     Db().Current().DBGOTOP();
     if (Db().Current().Eof()) return Falla("El archivo QVDATINS no contiene registros.");
-    ccCodPos = STRZERO(VAL(Texto("CCCODPOS")), 5);
+    o_.ccCodPos = STRZERO(VAL(Texto("CCCODPOS")), 5);
     Db().CloseAll();
+    return true;
+}
 
-    if (!ABREDBF(T, "QVHISEMP", CamposHisEmp())) return false;
-    if (!OrdenPor("Z4HISEMP")) return SinEtiqueta("QVHISEMP", "Z4HISEMP");
+bool Revision::HisEmp() {
+    if (!ABREDBF(T_, "QVHISEMP", CamposHisEmp())) return false;
+    if (!Ordena("QVHISEMP", "Z4HISEMP")) return false;
     Db().Current().DBGOTOP();
     // Read before the end test: an empty table leaves both at 0.
     const std::string cQnaPro = Texto("CNQNAPRO");
     const std::string cAnoPro = Texto("CNANOPRO");
     const Numero nQnaLeida = VAL(cQnaPro);
     const Numero nAxoLeido = VAL(cAnoPro);
-    nQna = Entero(nQnaLeida);
-    nAxo = Entero(nAxoLeido);
+    o_.nQna = Entero(nQnaLeida);
+    o_.nAxo = Entero(nAxoLeido);
     if (Db().Current().Eof()) return Falla("El archivo QVHISEMP no contiene registros.");
     if (nAxoLeido.comoDouble() < 2009) {
         return Falla("La información del Módulo de Dornavi debe ser del año actual.");
@@ -145,29 +193,61 @@ bool TBrisel::AbreModulo(std::string cDirectorio) {
     if (!QuincenaValida(nQnaLeida, cQnaPro)) {
         return Falla("El número de quincena en el Módulo de Dornavi está equivocado.");
     }
-    cLlave = ALLTRIM(ccCveOrg) + ALLTRIM(cAnoPro);
+    o_.cLlave = ALLTRIM(o_.ccCveOrg) + ALLTRIM(cAnoPro);
+    return true;
+}
 
-    // QVHISING and QVHISDED show only ABREDBF's message, then release QVHISEMP.
-    if (!ABREDBF(T, "QVHISING", CamposHistoria("CCCVEING", "CNING", nQna))) {
+// An amount table shows only ABREDBF's message, then releases the tables
+// opened before it.
+bool Revision::Importes(const TablaDeImportes& t) const {
+    if (!ABREDBF(T_, t.cTabla, CamposHistoria(t.cConcepto, t.cImporte, o_.nQna))) {
         Db().CloseAll();
         return false;
     }
-    if (!OrdenPor("Z2HISING")) return SinEtiqueta("QVHISING", "Z2HISING");
+    return Ordena(t.cTabla, t.cTag);
+}
 
-    if (!ABREDBF(T, "QVHISDED", CamposHistoria("CCCVEDES", "CNDES", nQna))) {
-        Db().CloseAll();
-        return false;
-    }
-    if (!OrdenPor("Z2HISDED")) return SinEtiqueta("QVHISDED", "Z2HISDED");
+bool Revision::Historias() const { return Importes(kIngresos) && Importes(kDeducciones); }
 
-    // QVCENSO is tested only: its data never reach the payroll file.
-    lCenso = ABREDBF(T, "QVCENSO", CamposCenso());
-    if (lCenso) {
+// An index the Dornavi module left half updated loses or misplaces keys: the
+// run would leave out, or write twice, employees or amounts. Raises
+// tables::IndexMismatch.
+void Revision::IndicesCompletos() const {
+    for (const Recorrido& r : kRecorridos) Db().Area(r.cTabla).CheckKeyCount(r.cTag);
+}
+
+// QVCENSO is tested only: its data never reach the payroll file.
+void Revision::Censo() {
+    o_.lCenso = ABREDBF(T_, "QVCENSO", CamposCenso());
+    if (o_.lCenso) {
         Db().DBCLOSEAREA();
-        lCenso = false;
+        o_.lCenso = false;
     }
-    aArchivosModulo = tables::FilesMet();
-    if (const auto id = files::IdOf(cTrubek)) aArchivosModulo.push_back(*id);
+}
+
+std::vector<files::FileId> Revision::ArchivosVistos() const {
+    std::vector<files::FileId> aVistos = tables::FilesMet();
+    if (const auto id = files::IdOf(Trubek())) aVistos.push_back(*id);
+    return aVistos;
+}
+
+}  // namespace
+
+// An index found not to match its table, by the walks of the checks or by
+// the count of its keys, is told after every table is closed.
+bool TBrisel::AbreModulo(std::string cDirectorio) {
+    aArchivosModulo.clear();
+    tables::ForgetFilesMet();
+    Revision revision(*this, cDirectorio);
+    if (!revision.Modulo()) return false;
+    try {
+        if (!revision.CatOrg() || !revision.DatIns() || !revision.HisEmp() || !revision.Historias()) return false;
+        revision.IndicesCompletos();
+    } catch (const tables::IndexMismatch& e) {
+        return revision.Falla(TextoIndiceNoCorresponde(e.Table()));
+    }
+    revision.Censo();
+    aArchivosModulo = revision.ArchivosVistos();
     return true;
 }
 

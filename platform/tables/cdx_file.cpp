@@ -18,6 +18,8 @@ constexpr int kOptionsAt = 14;
 constexpr int kSignatureAt = 15;
 constexpr int kPageLengthAt = 18;
 constexpr int kExtensionMarkAt = 20;
+constexpr int kCollationAt = 494;
+constexpr std::size_t kCollationSize = 8;
 constexpr int kDescendingAt = 502;
 constexpr int kForLengthAt = 506;
 constexpr int kKeyExprAt = 508;
@@ -39,6 +41,13 @@ std::string TagName(const std::uint8_t* key) {
     std::string_view name(reinterpret_cast<const char*>(key), kTagListKeyLength);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.remove_suffix(1);
     return UpperAscii(name);
+}
+
+// No collation name, or MACHINE: keys in plain byte order.
+bool MachineCollation(const std::uint8_t* header) {
+    std::string_view name(reinterpret_cast<const char*>(header + kCollationAt), kCollationSize);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.remove_suffix(1);
+    return name.empty() || name == "MACHINE";
 }
 
 }  // namespace
@@ -86,7 +95,7 @@ void CdxFile::ReadIndexHeader() {
 
 std::vector<std::pair<std::string, std::uint32_t>> CdxFile::ReadTagList() {
     std::vector<std::pair<std::string, std::uint32_t>> list;
-    TagCursor cursor(*this, tagList_);
+    TagCursor cursor(*this, tagList_, file_.Path());
     for (bool on = cursor.First(); on; on = cursor.Next()) {
         list.emplace_back(TagName(cursor.Key()), cursor.Value());
         if (list.back().first.empty()) throw Error(tagList_.name + ": damaged index (tag without a name)");
@@ -108,6 +117,7 @@ TagHeader CdxFile::ReadTagHeader(const std::string& name, std::uint32_t offset, 
     tag.headerOffset = offset;
     tag.options = header[kOptionsAt];
     tag.descending = Le16(header + kDescendingAt) != 0;
+    tag.machineCollation = MachineCollation(header);
     const int keyLength = Le16(header + kKeyLengthAt);
     if (keyLength < 1 || keyLength > kMaxKeyLength) throw damaged("key length out of range");
 
@@ -139,14 +149,32 @@ bool CdxFile::InHeader(std::uint32_t offset) const {
     return std::binary_search(headerPages_.begin(), headerPages_.end(), offset);
 }
 
-const std::uint8_t* CdxFile::Page(std::uint32_t offset, const TreeSpec& tree) {
+void CdxFile::CheckNodeOffset(std::uint32_t offset, const TreeSpec& tree) const {
     if (offset % kPageSize != 0 || offset < kHeaderSize || offset + std::uint64_t{kPageSize} > file_.Size() ||
         InHeader(offset)) {
         throw Error(tree.name + ": damaged index (node pointer outside the key pages)");
     }
+}
+
+const std::uint8_t* CdxFile::Page(std::uint32_t offset, const TreeSpec& tree) {
+    CheckNodeOffset(offset, tree);
     if (const std::uint8_t* kept = Kept(offset)) return kept;
     if (!leaves_.Full()) return ReadRun(offset);
     return ReadAlone(offset);
+}
+
+const std::uint8_t* CdxFile::PassPage(std::uint32_t offset, const TreeSpec& tree, PassRun& run) {
+    CheckNodeOffset(offset, tree);
+    if (const std::uint8_t* kept = Kept(offset)) return kept;
+    if (offset - run.first >= std::uint64_t{run.pages} * kPageSize) {  // unsigned: also below first
+        const std::size_t pages = std::min<std::uint64_t>(kPassRunPages, (file_.Size() - offset) / kPageSize);
+        run.pages = 0;  // stays empty if the read fails
+        run.bytes.resize(pages * kPageSize);
+        file_.ReadAt(offset, run.bytes.data(), run.bytes.size());
+        run.first = offset;
+        run.pages = static_cast<std::uint32_t>(pages);
+    }
+    return run.bytes.data() + (offset - run.first);
 }
 
 const std::uint8_t* CdxFile::Kept(std::uint32_t offset) const {

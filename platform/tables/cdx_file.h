@@ -8,6 +8,9 @@
 //                 0x08 FOR clause, 0x20 compact, 0x40 compound, 0x80 tag list
 //   off 15   u8   signature (0x21: a large-page variant this engine refuses)
 //   off 18   u16  page length (with "RCHB" at 20: must be 512)
+//   off 494  8 x u8 collation name, NUL or blank padded: none or "MACHINE"
+//                 for keys in plain byte order; another name (or an
+//                 ignore-case mark at 499) for keys that are not the text
 //   off 502  u16  0 ascending, otherwise descending
 //   off 506  u16  FOR expression length with its NUL (1: none)
 //   off 508  u16  offset of the key expression in the pool
@@ -35,6 +38,7 @@ struct TagHeader {
     std::uint32_t headerOffset = 0;
     std::uint8_t options = 0;
     bool descending = false;
+    bool machineCollation = true;  // keys are the expression's bytes, not weights
     std::string keyExpr;
     std::string forExpr;
     TreeSpec tree;
@@ -59,12 +63,24 @@ public:
     // bytes stay valid until the next call.
     const std::uint8_t* Page(std::uint32_t offset, const TreeSpec& tree);
 
+    // Pages read for one pass over a tag's leaf chain. A writer lays leaves
+    // out in key order, so each read brings the page asked for and the ones
+    // after it; the pass keeps none of them among the pages kept for seeks.
+    struct PassRun {
+        std::uint32_t first = 0;
+        std::uint32_t pages = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+    // As Page, for a pass; the bytes stay valid until the next call with run.
+    const std::uint8_t* PassPage(std::uint32_t offset, const TreeSpec& tree, PassRun& run);
+
 private:
     void ReadIndexHeader();
     std::vector<std::pair<std::string, std::uint32_t>> ReadTagList();
     TagHeader ReadTagHeader(const std::string& name, std::uint32_t offset, const DbfTable& table);
     void CheckRoot(const TreeSpec& tree);
     bool InHeader(std::uint32_t offset) const;
+    void CheckNodeOffset(std::uint32_t offset, const TreeSpec& tree) const;
 
     NativeFile file_;
     TreeSpec tagList_;
@@ -98,6 +114,7 @@ private:
     // the pages that follow it, which a writer lays out in key order: one
     // system call then brings the leaves that the next seeks land on.
     static constexpr std::size_t kRunPages = 8;
+    static constexpr std::size_t kPassRunPages = 64;
     std::array<std::uint8_t, kRunPages * kPageSize> run_{};
     const std::uint8_t* Kept(std::uint32_t offset) const;
     const std::uint8_t* ReadRun(std::uint32_t offset);

@@ -3,6 +3,28 @@
 // indexes (the DBFCDX driver). Tables sit in numbered work areas reached by
 // alias; operations without an alias act on the current area. Operation
 // names follow the xBase engine the payroll tool was written for.
+//
+// What the engine keeps in memory, its bound, and how long what it hands
+// out stays valid (inside the engine; callers see only FieldBytes' rule):
+//  - record windows (DbfTable): 8 runs of consecutive records, each one
+//    record or up to 32 KiB (read ahead in record order, or a scope's
+//    records read together); a record's bytes are valid until the table's
+//    next record read. FieldBytes is valid until the area moves.
+//  - deletion marks (DbfTable): one bit per record, read in 256 KiB chunks,
+//    only while one DBEVAL holds them, and only once the walk has visited
+//    enough records to pay for them (at once for a tag whose keys were
+//    counted): what they cost follows the walk, not the header's count.
+//  - kept index pages (CdxFile): up to 2048 interior and 2048 leaf pages
+//    (1 MiB each) per attached index, for as long as it is attached.
+//  - the 8-page run buffer and the 16-slot page cache (CdxFile): pages read
+//    with the ones after them while leaves can still be kept, then single
+//    pages; Page() bytes are valid until the next Page() on that file.
+//  - a key-count pass (TagCursor::CountKeys): a 64-page run of its own, for
+//    that pass only, kept apart from the pages kept for seeks.
+//  - a cursor's leaf (Leaf): one decoded copy of the leaf it stands on; its
+//    key is valid until the cursor moves.
+//  - a cursor's record set (SeenRecords): the record numbers of one walk, a
+//    bitmap of at most 1 MiB, or at most eight bytes per record walked.
 
 #include <cstdint>
 #include <functional>
@@ -159,7 +181,17 @@ public:
     // Whether the current record carries the deletion mark; false past the last.
     virtual bool DELETED() const = 0;
     // From the top, block once per visible record; ends past the last.
+    // In a tag's order, DBGOTOP, DBSKIP, DBEVAL and the first read of a
+    // record reached through a key (FieldGet, FieldBytes, DELETED) raise
+    // IndexMismatch when the walk finds the index not matching the table.
     virtual void DBEVAL(const std::function<void()>& block) = 0;
+
+    // One pass over the leaf chain of tag (any case), checked as a walk is;
+    // for a tag without a FOR clause that is not UNIQUE, also that it holds
+    // as many keys as LASTREC (deleted records have keys too). Raises
+    // IndexMismatch when it does not, Error when no tag has that name or the
+    // index is damaged. Position and order stay.
+    virtual void CheckKeyCount(std::string_view tag) = 0;
 
     // Position (from 1) of a field by name in any case; 0 when none.
     virtual int FieldPos(std::string_view name) const = 0;

@@ -17,8 +17,14 @@ constexpr int kMaxDepth = 64;
 
 }  // namespace
 
-TagCursor::TagCursor(CdxFile& file, TreeSpec tree)
-    : file_(file), tree_(std::move(tree)), leaf_(tree_) {}
+TagCursor::TagCursor(CdxFile& file, TreeSpec tree, std::string table)
+    : file_(file), tree_(std::move(tree)), table_(std::move(table)), leaf_(tree_), seen_(tree_.maxValue) {}
+
+void TagCursor::Mismatch(const std::string& why) const {
+    throw IndexMismatch(table_, tree_.name + ": the index does not match the table (" + why + ")");
+}
+
+void TagCursor::MetTwice(std::uint32_t recno) const { Mismatch("record " + std::to_string(recno) + " has two keys"); }
 
 std::pair<std::uint32_t, std::uint32_t> TagCursor::RecordsUpTo(std::string_view bound) {
     if (index_ < 0) return {0, 0};
@@ -54,6 +60,7 @@ std::uint32_t TagCursor::Descend(Pick pick, std::string_view prefix) {
     index_ = -1;
     loads_ = 0;
     steps_ = 0;
+    seen_.Clear();
     std::uint32_t path[kMaxDepth];
     std::uint32_t node = tree_.root;
     for (int depth = 0;; ++depth) {
@@ -78,46 +85,61 @@ std::uint32_t TagCursor::Descend(Pick pick, std::string_view prefix) {
 void TagCursor::Load(std::uint32_t offset) {
     index_ = -1;
     if (++loads_ > file_.PageCount()) Damaged(tree_, "sibling chain loops");
-    if (offset != leaf_.Offset()) leaf_.Decode(file_.Page(offset, tree_), offset);
+    if (offset == leaf_.Offset()) return;
+    leaf_.Decode(pass_ != nullptr ? file_.PassPage(offset, tree_, *pass_) : file_.Page(offset, tree_), offset);
+}
+
+bool TagCursor::LoadSibling(Side side) {
+    const auto toward = [side](const NodeHeader& h) { return side == Side::Right ? h.right : h.left; };
+    const auto back = [side](const NodeHeader& h) { return side == Side::Right ? h.left : h.right; };
+    const std::uint32_t from = leaf_.Offset();
+    const std::uint32_t to = toward(leaf_.Header());
+    if (to == kNoNode) return false;
+    if (to == from) Damaged(tree_, "sibling pointer to itself");
+    Load(to);
+    if (back(leaf_.Header()) != from) Mismatch("a leaf's sibling does not point back to it");
+    return true;
 }
 
 bool TagCursor::StandOn(int i) {
     leaf_.WriteOutTo(i);
+    Note(leaf_.Value(i));
     index_ = i;
     return true;
 }
 
-bool TagCursor::StepRight() {
-    for (;;) {
-        const std::uint32_t right = leaf_.Header().right;
-        if (right == kNoNode) {
-            index_ = -1;
-            return false;
-        }
-        if (right == leaf_.Offset()) Damaged(tree_, "sibling pointer to itself");
-        Load(right);
-        if (leaf_.Count() > 0) return StandOn(0);
+bool TagCursor::StepTo(Side side) {
+    while (LoadSibling(side)) {
+        if (leaf_.Count() > 0) return StandOn(side == Side::Right ? 0 : leaf_.Count() - 1);
     }
+    index_ = -1;
+    return false;
 }
 
-bool TagCursor::StepLeft() {
-    for (;;) {
-        const std::uint32_t left = leaf_.Header().left;
-        if (left == kNoNode) {
-            index_ = -1;
-            return false;
-        }
-        if (left == leaf_.Offset()) Damaged(tree_, "sibling pointer to itself");
-        Load(left);
-        if (leaf_.Count() > 0) return StandOn(leaf_.Count() - 1);
+std::uint32_t TagCursor::CountKeys() {
+    CdxFile::PassRun run;
+    pass_ = &run;
+    std::uint32_t keys = 0;
+    try {
+        Load(Descend(Pick::First, {}));
+        do {
+            leaf_.CheckAll();
+            for (int i = 0; i < leaf_.Count(); ++i) Note(leaf_.Value(i));
+            keys += static_cast<std::uint32_t>(leaf_.Count());
+        } while (LoadSibling(Side::Right));
+    } catch (...) {
+        pass_ = nullptr;
+        throw;
     }
+    pass_ = nullptr;
+    return keys;
 }
 
 bool TagCursor::First() { return Seek(Pick::First, {}); }
 
 bool TagCursor::Last() {
     Load(Descend(Pick::Last, {}));
-    if (leaf_.Count() == 0) return StepLeft();
+    if (leaf_.Count() == 0) return StepTo(Side::Left);
     return StandOn(leaf_.Count() - 1);
 }
 
@@ -132,7 +154,7 @@ bool TagCursor::Seek(Pick pick, std::string_view prefix) {
     if (i < leaf_.Count()) return StandOn(i);
     // Not in this leaf (an empty root, or a parent key that overstates its
     // child): the next key is the first of the following leaf.
-    return StepRight();
+    return StepTo(Side::Right);
 }
 
 void TagCursor::CountStep() {
@@ -143,14 +165,14 @@ bool TagCursor::Next() {
     if (index_ < 0) return false;
     CountStep();
     if (index_ + 1 < leaf_.Count()) return StandOn(index_ + 1);
-    return StepRight();
+    return StepTo(Side::Right);
 }
 
 bool TagCursor::Prev() {
     if (index_ < 0) return false;
     CountStep();
     if (index_ > 0) return StandOn(index_ - 1);
-    return StepLeft();
+    return StepTo(Side::Left);
 }
 
 }  // namespace tables::detail

@@ -49,7 +49,10 @@ bool Area::Holds(const FileId& id) const {
 // ---- index list and controlling order
 
 void Area::AddOrders(CdxFile& file) {
-    for (const TagHeader& tag : file.Tags()) orders_.push_back(Order{&file, &tag, std::nullopt, std::nullopt});
+    for (const TagHeader& tag : file.Tags()) {
+        Order& o = orders_.emplace_back(Order{&file, &tag, std::nullopt, std::nullopt});
+        if (tag.machineCollation && !tag.NullMarker()) o.keyFields = PlainFieldKey(tag.keyExpr, table_.Fields());
+    }
 }
 
 int Area::FindOrder(std::string_view name) const {
@@ -67,7 +70,7 @@ void Area::SetOrder(int order) {
     cursor_.reset();
     order_ = order;
     synced_ = false;
-    if (order_ >= 0) cursor_.emplace(*Controlling().file, Controlling().tag->tree);
+    if (order_ >= 0) cursor_.emplace(*Controlling().file, Controlling().tag->tree, alias_);
 }
 
 // The index attached with the table stays, as the table's own index does
@@ -209,8 +212,9 @@ void Area::SettleInOrder(bool onKey) {
     SetEof();
 }
 
-// Makes record recno current when it is visible. With the deletion marks
-// held its bytes are read only when a field is.
+// Makes record recno, the cursor's, current when it is visible. With the
+// deletion marks held its bytes are read (and its key checked) only when a
+// field is.
 bool Area::Settle(std::uint32_t recno) {
     if (table_.HoldsDeletionMarks()) {
         if (deletedHidden_ && table_.MarkedDeleted(recno)) return false;
@@ -219,13 +223,28 @@ bool Area::Settle(std::uint32_t recno) {
     }
     if (!table_.Holds(recno)) ReadScopeAhead();
     const std::uint8_t* record = table_.Record(recno);
+    CheckKey(record);
     if (!Visible(record)) return false;
     SetRecord(recno, record);
     return true;
 }
 
+// The key the cursor stands on against the record it gives, when the
+// controlling order's keys are plain fields.
+void Area::CheckKey(const std::uint8_t* record) const {
+    const Order& o = Controlling();
+    if (o.keyFields.empty() || KeyIsRecord(cursor_->Key(), o.tag->tree.keyLength, record, o.keyFields)) return;
+    throw IndexMismatch(alias_, o.tag->tree.name + ": the key of record " + std::to_string(cursor_->Value()) +
+                                    " is not its fields");
+}
+
+// A record not read yet was reached through a key (see Settle), which the
+// cursor still stands on unless the order changed since.
 const std::uint8_t* Area::CurrentRecord() const {
-    if (record_ == nullptr) record_ = table_.Record(recno_);
+    if (record_ == nullptr) {
+        record_ = table_.Record(recno_);
+        if (synced_) CheckKey(record_);
+    }
     return record_;
 }
 
@@ -252,33 +271,55 @@ void Area::DBSKIP() {
 
 bool Area::DELETED() const { return !eof_ && CurrentRecord()[0] == kDeletedMark; }
 
-// An order without a FOR clause or uniqueness holds a key for every record;
-// a scope of no text admits every key.
+// An order whose keys CheckKeyCount has counted holds a key for every
+// record; a scope of no text admits every key.
 bool Area::WalksEveryRecord() const {
     if (order_ < 0) return false;
     const Order& o = Controlling();
     const auto admitsAll = [](const std::optional<std::string>& scope) { return !scope || scope->empty(); };
-    return admitsAll(o.top) && admitsAll(o.bottom) && o.tag->forExpr.empty() && !o.tag->Unique();
+    return admitsAll(o.top) && admitsAll(o.bottom) && o.keysCounted;
 }
 
 // A walk in key order with deleted records hidden reads each record on its
 // own to see its deletion mark, one system call per record, since key order
 // visits records anywhere in the file. The marks of every record can instead
 // be read in a few large sequential reads, and a record is then read only
-// when the block reads a field. A walk of every record does so from the
-// start; a scoped walk, whose length is not known, does so once it has
-// visited as many records as the marks take reads, so that it never makes
-// more than twice the reads of the better of the two ways.
+// when the block reads a field. A walk known to visit every record does so
+// from the start. Any other walk, whose length is not known (the header's
+// record count promises nothing of it), does so once it has visited as many
+// records as the marks take reads, and a share of the records that keeps the
+// marks (a bit each) within a few bytes per record visited: it never makes
+// more than twice the reads of the better of the two ways, and what the
+// marks cost follows the walk.
+std::uint32_t Area::MarksAfter() const {
+    constexpr std::uint32_t kRecordsPerVisit = 64;
+    if (WalksEveryRecord()) return 0;
+    return std::max(table_.DeletionMarkReads(), table_.RecordCount() / kRecordsPerVisit);
+}
+
 void Area::DBEVAL(const std::function<void()>& block) {
     const bool marksHelp = deletedHidden_ && order_ >= 0;
+    const std::uint32_t marksAfter = MarksAfter();
     std::optional<DeletionMarksHeld> marks;
-    if (marksHelp && WalksEveryRecord()) marks.emplace(table_);
-    const std::uint32_t marksAfter = table_.DeletionMarkReads();
+    if (marksHelp && marksAfter == 0) marks.emplace(table_);
     std::uint32_t visited = 0;
     for (DBGOTOP(); !eof_; DBSKIP()) {
         block();
         if (marksHelp && !marks && ++visited >= marksAfter) marks.emplace(table_);
     }
+}
+
+void Area::CheckKeyCount(std::string_view tag) {
+    const int found = FindOrder(tag);
+    if (found < 0) throw Error(alias_ + ": no tag named " + std::string(tag));
+    Order& o = orders_[static_cast<std::size_t>(found)];
+    const std::uint32_t keys = TagCursor(*o.file, o.tag->tree, alias_).CountKeys();
+    if (!o.tag->forExpr.empty() || o.tag->Unique()) return;
+    if (keys != LASTREC()) {
+        throw IndexMismatch(alias_, o.tag->tree.name + ": " + std::to_string(keys) + " keys for " +
+                                        std::to_string(LASTREC()) + " records");
+    }
+    o.keysCounted = true;
 }
 
 // ---- fields

@@ -10,6 +10,7 @@
 
 #include "platform/tables/cdx_file.h"
 #include "platform/tables/dbf_table.h"
+#include "platform/tables/key_fill.h"
 #include "platform/tables/native_file.h"
 #include "platform/tables/tag_cursor.h"
 #include "platform/tables/tables.h"
@@ -47,6 +48,8 @@ public:
     Value FieldGet(int pos) const override;
     std::string_view FieldBytes(int pos) const override;
 
+    void CheckKeyCount(std::string_view tag) override;
+
     // Whether the table, its memo file or an attached index is the file id.
     bool Holds(const FileId& id) const;
 
@@ -58,6 +61,9 @@ private:
         const TagHeader* tag;
         std::optional<std::string> top;
         std::optional<std::string> bottom;
+        // The fields each key must equal; empty when keys are not checked.
+        std::vector<KeyPart> keyFields = {};
+        bool keysCounted = false;  // a key for every record, by CheckKeyCount
     };
 
     void AddOrders(CdxFile& file);
@@ -78,6 +84,8 @@ private:
     void SettleInRecordOrder(std::uint32_t from);
     bool Visible(const std::uint8_t* record) const;
     bool Settle(std::uint32_t recno);
+    void CheckKey(const std::uint8_t* record) const;
+    std::uint32_t MarksAfter() const;
     bool WalksEveryRecord() const;
     const std::uint8_t* CurrentRecord() const;
     void SetRecord(std::uint32_t recno, const std::uint8_t* record);

@@ -21,6 +21,7 @@
 
 #include "Quendral/arranque.h"
 #include "Quendral/errores.h"
+#include "tests/core/dbf_patch.h"
 #include "tests/support/tablewriter.h"
 
 namespace {
@@ -69,9 +70,7 @@ Q_COREAPP_STARTUP_FUNCTION(AlArrancar)
 TEST(ErrorReport, ADamagedIndexMetByTheEmployeeLoopEndsTheProgramThroughTheReport) {
     tablewriter::TempDir carpeta = tablewriter::copyFolder(kMuestra);
     tablewriter::TempDir trabajo;
-    // Z2HISING is first read by the employee loop's scope: its root node now
-    // claims more keys than a node can hold.
-    tablewriter::breakTagRoot(carpeta.path() / "QVHISING.cdx", "CCCVEORG+CCANOPRO+CCRFCEMP+CCCVEING");
+    dbfpatch::breakScopedSearchOfIncomes(carpeta.path());
 
     // An earlier report is already in the log.
     const std::string log = trabajo.file("ErrorLog.Htm");

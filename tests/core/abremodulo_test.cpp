@@ -114,9 +114,13 @@ Cambio Bytes(const std::string& tabla, std::uint32_t registro, const std::string
     };
 }
 // The first organisation in Z1CATORG order is record 3; the first employee
-// in Z4HISEMP order is record 12.
+// in Z4HISEMP order is record 12. The organisation's index is written again
+// for its changed key.
 Cambio Organizacion(const std::string& campo, const std::string& bytes) {
-    return Bytes("QVCATORG", 3, campo, bytes);
+    return [=](const fs::path& d) {
+        Bytes("QVCATORG", 3, campo, bytes)(d);
+        dbfpatch::reindex(d, "QVCATORG", {{"Z1CATORG", "CCCVEORG"}, {"Z2CATORG", "UPPER(CCNOMORG)"}});
+    };
 }
 Cambio PrimerEmpleado(const std::string& campo, const std::string& bytes) {
     return Bytes("QVHISEMP", 12, campo, bytes);

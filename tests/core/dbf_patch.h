@@ -6,10 +6,12 @@
 // from 32 (name 0-10, type 11, length 16, decimals 17) up to 0x0D.
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/tablewriter.h"
@@ -39,6 +41,18 @@ public:
         patch(record(recno) + fieldOffset(field), bytes);
     }
     void markDeleted(std::uint32_t recno) { patch(record(recno), "*"); }
+    // A copy of record recno added after the last one (before the end-of-file
+    // byte, when there is one), counted in the header: a record the index
+    // has no key for.
+    void appendCopyOf(std::uint32_t recno) {
+        const std::string b = tablewriter::readFile(file_);
+        const std::size_t length = u16(b, 10);
+        const std::size_t end = u16(b, 8) + std::size_t{recordCount()} * length;
+        patch(end, b.substr(record(recno), length) + b.substr(end));
+        const std::uint32_t count = recordCount() + 1;
+        patch(4, std::string{static_cast<char>(count), static_cast<char>(count >> 8), static_cast<char>(count >> 16),
+                             static_cast<char>(count >> 24)});
+    }
     std::uint32_t recordCount() const { return u32(tablewriter::readFile(file_), 4); }
     // The field list, for writing a table of the same structure.
     std::vector<tablewriter::FieldSpec> fields() const {
@@ -49,6 +63,23 @@ public:
                             static_cast<unsigned char>(b[at + 17]), 0});
         }
         return list;
+    }
+
+    // The records as stored: each field's bytes, and the deletion mark.
+    std::vector<tablewriter::Row> rows() const {
+        const std::string b = tablewriter::readFile(file_);
+        const std::vector<tablewriter::FieldSpec> list = fields();
+        std::vector<tablewriter::Row> rows;
+        for (std::uint32_t r = 1; r <= recordCount(); ++r) {
+            tablewriter::Row& row = rows.emplace_back();
+            std::size_t at = record(r);
+            row.deleted = b[at++] == '*';
+            for (const tablewriter::FieldSpec& f : list) {
+                row.values.push_back(tablewriter::Value::raw(b.substr(at, static_cast<std::size_t>(f.length))));
+                at += static_cast<std::size_t>(f.length);
+            }
+        }
+        return rows;
     }
 
 private:
@@ -89,5 +120,66 @@ private:
 
     std::filesystem::path file_;
 };
+
+// Writes folder/table.dbf and its .cdx again with the table writer: the
+// table's records as stored, then extra ones, under the tags given (name,
+// key expression), in that order. The index then matches the records.
+inline void reindex(const std::filesystem::path& folder, const std::string& table,
+                    const std::vector<std::pair<std::string, std::string>>& tags,
+                    const std::vector<tablewriter::Row>& extra = {}) {
+    const Dbf dbf(folder / (table + ".dbf"));
+    tablewriter::TableSpec plan;
+    plan.fields = dbf.fields();
+    plan.rows = dbf.rows();
+    plan.rows.insert(plan.rows.end(), extra.begin(), extra.end());
+    for (const auto& [name, expression] : tags) plan.tags.push_back(tablewriter::tagOn(plan, name, expression));
+    tablewriter::writeTable(folder, table, plan);
+}
+
+// An amount table (QVHISING, QVHISDED) written again with `extra` more
+// records, copies of its first one for organisation "0000000", which no run
+// asks for, each under its own RFC: its tags (name, key expression) get
+// leaves of those keys before the run's, and interior nodes above them.
+inline void thickenHistory(const std::filesystem::path& folder, const std::string& table,
+                           const std::vector<std::pair<std::string, std::string>>& tags, int extra) {
+    const Dbf dbf(folder / (table + ".dbf"));
+    const std::vector<tablewriter::FieldSpec> list = dbf.fields();
+    const tablewriter::Row first = dbf.rows().at(0);
+    std::vector<tablewriter::Row> rows;
+    for (int i = 0; i < extra; ++i) {
+        tablewriter::Row& row = rows.emplace_back(first);
+        row.deleted = false;
+        for (std::size_t f = 0; f < list.size(); ++f) {
+            if (list[f].name == "CCCVEORG") row.values[f] = "0000000";
+            if (list[f].name == "CCRFCEMP") row.values[f] = "X" + std::to_string(100000 + i);
+        }
+    }
+    reindex(folder, table, tags, rows);
+}
+
+// Damage that only the export run's scoped search of QVHISING meets: Z2HISING
+// is made two levels deep, then every pointer of its root but the first
+// (which leads to the leaves of the organisation no run asks for) points into
+// the index header. The folder check's pass over the keys goes down the first
+// pointer only, then along the leaves, and finds nothing wrong.
+inline void breakScopedSearchOfIncomes(const std::filesystem::path& folder) {
+    const std::string key = "CCCVEORG+CCANOPRO+CCRFCEMP+CCCVEING";
+    thickenHistory(folder, "QVHISING", {{"Z1HISING", "CCCVEING"}, {"Z2HISING", key}}, 300);
+    const std::filesystem::path index = folder / "QVHISING.cdx";
+    const std::string cdx = tablewriter::readFile(index);
+    // A tag's header sits 512 bytes before its key expression, which starts
+    // the expression pool; the root's offset is its first four bytes.
+    const std::size_t pool = cdx.find(key + '\0');
+    if (pool == std::string::npos || pool < 512) throw std::runtime_error("no tag " + key);
+    std::uint32_t root = 0;
+    std::memcpy(&root, cdx.data() + pool - 512, 4);
+    if ((cdx.at(root) & 0x02) != 0) throw std::runtime_error("the root is a leaf");
+    const int entries = static_cast<unsigned char>(cdx.at(root + 2));
+    if (entries < 2) throw std::runtime_error("the root has one entry");
+    // Interior entries: a 28-byte key, then the record number and the child pointer.
+    for (int i = 1; i < entries; ++i) {
+        tablewriter::patchBytes(index, root + 12 + i * (28 + 8) + 28 + 4, std::string(4, '\0'));
+    }
+}
 
 }  // namespace dbfpatch

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Quendral/errores.h"
+#include "tests/core/dbf_patch.h"
 #include "tests/support/child_process.h"
 #include "tests/support/tablewriter.h"
 
@@ -34,7 +35,7 @@ testing_support::ChildResult Exporta(const fs::path& trabajo, const fs::path& ca
 TEST(ExportTool, ARunTimeErrorIsPrintedAsTheProgramErrorBoxAndExitsOne) {
     tablewriter::TempDir carpeta = tablewriter::copyFolder(kMuestra);
     tablewriter::TempDir trabajo;
-    tablewriter::breakTagRoot(carpeta.path() / "QVHISING.cdx", "CCCVEORG+CCANOPRO+CCRFCEMP+CCCVEING");
+    dbfpatch::breakScopedSearchOfIncomes(carpeta.path());
     const testing_support::ChildResult salida = Exporta(trabajo.path(), carpeta.path(), trabajo.file("NominaInicial.txt"));
     EXPECT_EQ(salida.exitStatus, 1);
     const std::string caja = "Program Error\t" + std::string(quendral::kVersionToolkit) +

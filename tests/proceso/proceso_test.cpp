@@ -77,15 +77,6 @@ std::string ArchivoCompleto(const std::string& clave) {
     return archivo;
 }
 
-// Every byte of every file of a folder, by name.
-std::map<std::string, std::string> Contenido(const std::filesystem::path& carpeta) {
-    std::map<std::string, std::string> contenido;
-    for (const auto& entrada : std::filesystem::directory_iterator(carpeta)) {
-        contenido[entrada.path().filename().string()] = tablewriter::readFile(entrada.path());
-    }
-    return contenido;
-}
-
 void Escribe(const std::string& archivo, const std::string& bytes) {
     std::ofstream(archivo, std::ios::binary) << bytes;
 }
@@ -120,14 +111,14 @@ protected:
         pantalla.SetText("Destino", destino);
         pantalla.SetText("Clave", "1234");
         pantalla.Hide("Detener");  // as the window creates it
-        antes = Contenido(carpeta.path());
+        antes = tablewriter::readFolder(carpeta.path());
     }
     void TearDown() override {
         platform::setClock(nullptr);
         files::FailWritesAfter(std::nullopt);
         files::FailRemovals(false);
         EXPECT_TRUE(tables::engine().OpenAliases().empty());
-        EXPECT_EQ(Contenido(carpeta.path()), antes) << "a source table was changed";
+        EXPECT_EQ(tablewriter::readFolder(carpeta.path()), antes) << "a source table was changed";
         tables::engine().CloseAll();
     }
 
@@ -343,7 +334,7 @@ TEST_F(Corrida, TheOutputNeverReplacesAModuleFileNorAnythingButARegularFile) {
         EXPECT_EQ(cajas.shown[0].text, "¡¡¡ No se pudo crear el archivo " + caso.destino + " !!!");
         EXPECT_EQ(cajas.shown[0].title, kTitulo);
         EXPECT_LT(brisel.nHdl, 0);
-        EXPECT_EQ(Contenido(carpeta.path()), antes);
+        EXPECT_EQ(tablewriter::readFolder(carpeta.path()), antes);
         std::set<std::string> ahora;
         for (const auto& entrada : fs::directory_iterator(otra.path())) {
             ahora.insert(entrada.path().filename().string());
@@ -460,7 +451,7 @@ TEST_F(Corrida, EveryFormOfAmountTextGivesTheRecordOfItsValue) {
                          c.centavos.empty() ? "" : muestra::Registro03(cur, "P01", c.centavos));
         EXPECT_EQ(Salida(), esperado);
     }
-    antes = Contenido(carpeta.path());
+    antes = tablewriter::readFolder(carpeta.path());
 }
 
 TEST_F(Corrida, TwoRunsInARowGiveTheSameFile) {

@@ -95,16 +95,12 @@ std::string readFile(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
 }
 
-// A tag's header sits 512 bytes before its key expression, which starts the
-// expression pool; the root node's offset is its first four bytes
-// (little-endian), and a node's key count the two bytes at its offset 2.
-void breakTagRoot(const fs::path& cdx, const std::string& expression) {
-    const std::string bytes = readFile(cdx);
-    const std::size_t pool = bytes.find(expression + '\0');
-    if (pool == std::string::npos || pool < 512) throw std::runtime_error("no tag " + expression);
-    std::uint32_t root = 0;
-    for (int i = 3; i >= 0; --i) root = root * 256 + static_cast<unsigned char>(bytes[pool - 512 + i]);
-    patchBytes(cdx, root + 2, std::string("\xFF\x7F", 2));
+std::map<std::string, std::string> readFolder(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.is_regular_file()) files[entry.path().filename().string()] = readFile(entry.path());
+    }
+    return files;
 }
 
 }  // namespace tablewriter

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -194,9 +195,7 @@ void patchBytes(const std::filesystem::path& file, std::uint64_t offset, std::st
 void truncateFile(const std::filesystem::path& file, std::uint64_t size);
 void removeFile(const std::filesystem::path& file);
 std::string readFile(const std::filesystem::path& file);
-// Makes the root node of the tag whose key expression is expression, in the
-// compound index cdx, claim more keys than a node can hold: the first read of
-// that tag raises.
-void breakTagRoot(const std::filesystem::path& cdx, const std::string& expression);
+// Every byte of every file of folder (not its subfolders), by file name.
+std::map<std::string, std::string> readFolder(const std::filesystem::path& folder);
 
 }  // namespace tablewriter
