@@ -7,6 +7,7 @@
 
 #include "Quendral/ajustes.h"
 #include "Quendral/formato.h"
+#include "Quendral/rutas.h"
 #include "platform/files/files.h"
 #include "platform/tables/tables.h"
 #include "platform/window/display.h"
@@ -184,7 +185,7 @@ void ReportarError(const std::exception& e) {
     SinFallar([] { tables::engine().CloseAll(); });
     SinFallar(DescartarArchivoEnCurso);
     SinFallar([&] {
-        EscribirLog(files::CurrentFolder() + std::string(files::Separator()) + "ErrorLog.Htm", entrada);
+        EscribirLog(RutaErrorLog(), entrada);
     });
     SinFallar([&] { window::messageBoxes().Stop(texto, "Program Error"); });
     std::fflush(nullptr);

@@ -10,8 +10,6 @@
 #include "platform/files/held_file.h"
 #include "platform/files/native_io.h"
 
-#include "platform/text/ascii.h"
-
 namespace files {
 namespace {
 
@@ -33,20 +31,6 @@ struct OpenFile {
 std::vector<std::unique_ptr<OpenFile>> openFiles;
 std::optional<std::uint64_t> failAfter;
 bool failRemovals = false;
-
-// The entry of folder whose name equals name without regard to ASCII letter
-// case. When several do, the one first in byte order, so the answer does not
-// depend on the order in which the folder lists its entries.
-std::optional<std::string> EntryNoCase(const std::string& folder, const std::string& name) {
-    std::optional<std::string> found;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
-         it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (platform::text::EqualsNoCase(entry, name) && (!found || entry < *found)) found = std::move(entry);
-    }
-    return found;
-}
 
 int AddOpenFile(std::unique_ptr<OpenFile> file) {
     for (std::size_t i = 0; i < openFiles.size(); ++i) {
@@ -105,24 +89,13 @@ std::string_view Separator() {
 #endif
 }
 
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
+std::filesystem::path NativePath(std::string_view utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-std::string ResolveNoCase(const std::string& path) {
-#ifdef _WIN32
-    return path;
-#else
+bool FileExists(const std::string& path) {
     std::error_code ec;
-    if (path.empty() || fs::exists(path, ec)) return path;
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = path.substr(folder.size());
-    if (name.empty()) return path;
-    const auto entry = EntryNoCase(folder.empty() ? "." : folder, name);
-    return entry ? folder + *entry : path;
-#endif
+    return fs::is_regular_file(NativePath(path), ec);
 }
 
 int FCREATE(const std::string& path, std::span<const FileId> refused) {
@@ -162,10 +135,10 @@ bool FCLOSE(int handle) {
 bool FERASE(const std::string& path) { return !failRemovals && native::Remove(path); }
 
 std::string CurrentFolder() {
-    // getcwd gives no trailing separator except for the root itself.
+    // The host gives no trailing separator except for the root itself.
     std::error_code ec;
-    const fs::path folder = fs::current_path(ec);
-    return ec ? std::string() : folder.string();
+    const std::u8string folder = fs::current_path(ec).u8string();
+    return ec ? std::string() : std::string(folder.begin(), folder.end());
 }
 
 void FailWritesAfter(std::optional<std::uint64_t> n) { failAfter = n; }

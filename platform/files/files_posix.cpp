@@ -1,9 +1,11 @@
 // The POSIX form of the host-system part of the files adapter: identities,
-// held files, the payroll file's checked create, writes, removal and
-// bounded reads.
+// held files, the payroll file's checked create, writes, removal, bounded
+// reads, the letter-case search and the command line.
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include "platform/files/files.h"
 #include "platform/files/held_file.h"
 #include "platform/files/native_io.h"
+#include "platform/text/ascii.h"
 
 namespace files {
 namespace {
@@ -35,7 +38,34 @@ bool NamesSomethingElse(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
+// The entry of folder whose name equals name without regard to ASCII letter
+// case. When several do, the one first in byte order, so the answer does not
+// depend on the order in which the folder lists its entries.
+std::optional<std::string> EntryNoCase(const std::string& folder, const std::string& name) {
+    std::optional<std::string> found;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (platform::text::EqualsNoCase(entry, name) && (!found || entry < *found)) found = std::move(entry);
+    }
+    return found;
+}
+
 }  // namespace
+
+std::string ResolveNoCase(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || std::filesystem::exists(path, ec)) return path;
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = path.substr(folder.size());
+    if (name.empty()) return path;
+    const auto entry = EntryNoCase(folder.empty() ? "." : folder, name);
+    return entry ? folder + *entry : path;
+}
+
+std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
 std::optional<FileId> IdOf(const std::string& path) {
     struct stat st {};

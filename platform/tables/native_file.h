@@ -24,12 +24,13 @@ void NoteFileMet(const FileId& id);
 
 class NativeFile {
 public:
-    // Opens an existing regular file read-write and takes a non-blocking write
-    // lock on all of it (an open-file-description lock, which also conflicts
-    // with a second open in this process). Raises Error when the file is
-    // missing, has no write permission bit, cannot be opened read-write, or
-    // is locked by another open. With readOnly the file is opened for reading
-    // under a shared lock, which keeps read-write users out.
+    // Opens an existing regular file read-write for exclusive use: on POSIX
+    // under a non-blocking write lock on all of it (an open-file-description
+    // lock, which also conflicts with a second open in this process), on
+    // Windows with no sharing. Raises Error when the file is missing, is
+    // read-only (no write permission bit; the read-only attribute), cannot be
+    // opened read-write, or is held by another open. With readOnly the file
+    // is opened for reading, shared with other readers only.
     static NativeFile Open(const std::string& path, bool readOnly);
 
     NativeFile(NativeFile&& other) noexcept = default;
