@@ -181,7 +181,7 @@ void ReportarError(const std::exception& e) {
         entrada = EntradaDelError(e);
         texto = TextoCaja(entrada);
     });
-    SinFallar([] { tables::engine().CloseAll(); });
+    SinFallar([] { tables::engine().CloseAllAndSelectAreaOne(); });
     SinFallar(DescartarArchivoEnCurso);
     SinFallar([&] {
         EscribirLog(files::CurrentFolder() + std::string(files::Separator()) + "ErrorLog.Htm", entrada);

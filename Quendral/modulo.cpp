@@ -83,7 +83,7 @@ const ListaCampos& CamposCenso() {
 bool TBrisel::AbreModulo(std::string cDirectorio) {
     // Every failure after the first table: close everything, then tell.
     const auto Falla = [this](const std::string& cMensaje) {
-        Db().CloseAll();
+        Db().CloseAllAndSelectAreaOne();
         window::MSGINFO(cMensaje, CVERSION);
         return false;
     };
@@ -120,13 +120,13 @@ bool TBrisel::AbreModulo(std::string cDirectorio) {
     ccCveOrg = Texto("CCCVEORG");
     ccNomOrg = Texto("CCNOMORG");
     ccCveMun = "15" + STRZERO(VAL(Texto("CCCVEMUN")), 3);
-    Db().CloseAll();
+    Db().CloseAllAndSelectAreaOne();
 
     if (!ABREDBF(T, "QVDATINS", CamposDatIns(), true)) return false;
     Db().Current().DBGOTOP();
     if (Db().Current().Eof()) return Falla("El archivo QVDATINS no contiene registros.");
     ccCodPos = STRZERO(VAL(Texto("CCCODPOS")), 5);
-    Db().CloseAll();
+    Db().CloseAllAndSelectAreaOne();
 
     if (!ABREDBF(T, "QVHISEMP", CamposHisEmp())) return false;
     if (!OrdenPor("Z4HISEMP")) return SinEtiqueta("QVHISEMP", "Z4HISEMP");
@@ -149,13 +149,13 @@ bool TBrisel::AbreModulo(std::string cDirectorio) {
 
     // QVHISING and QVHISDED show only ABREDBF's message, then release QVHISEMP.
     if (!ABREDBF(T, "QVHISING", CamposHistoria("CCCVEING", "CNING", nQna))) {
-        Db().CloseAll();
+        Db().CloseAllAndSelectAreaOne();
         return false;
     }
     if (!OrdenPor("Z2HISING")) return SinEtiqueta("QVHISING", "Z2HISING");
 
     if (!ABREDBF(T, "QVHISDED", CamposHistoria("CCCVEDES", "CNDES", nQna))) {
-        Db().CloseAll();
+        Db().CloseAllAndSelectAreaOne();
         return false;
     }
     if (!OrdenPor("Z2HISDED")) return SinEtiqueta("QVHISDED", "Z2HISDED");

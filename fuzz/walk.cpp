@@ -1,6 +1,5 @@
 #include "fuzz/walk.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
@@ -82,21 +81,10 @@ void Exercise(tables::Engine& engine, const std::string& base, std::string_view 
     engine.DBCLOSEALL();
 }
 
-Scratch::Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quendral-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-    folder_ = pattern;
-}
-
-Scratch::~Scratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-}
-
-std::string Scratch::Path(std::string_view name) const { return (folder_ / name).string(); }
+std::string Scratch::Path(std::string_view name) const { return folder_.file(name); }
 
 void Scratch::Put(std::string_view name, std::string_view bytes) const {
-    const std::filesystem::path file = folder_ / name;
+    const std::filesystem::path file = folder_.path() / name;
     if (bytes.empty()) {
         std::filesystem::remove(file);
         return;

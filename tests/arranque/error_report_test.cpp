@@ -67,8 +67,8 @@ void AlArrancar() {
 Q_COREAPP_STARTUP_FUNCTION(AlArrancar)
 
 TEST(ErrorReport, ADamagedIndexMetByTheEmployeeLoopEndsTheProgramThroughTheReport) {
-    tablewriter::TempDir carpeta = tablewriter::copyFolder(kMuestra);
-    tablewriter::TempDir trabajo;
+    testing_support::TempDir carpeta = tablewriter::copyFolder(kMuestra);
+    testing_support::TempDir trabajo;
     // Z2HISING is first read by the employee loop's scope: its root node now
     // claims more keys than a node can hold.
     tablewriter::breakTagRoot(carpeta.path() / "QVHISING.cdx", "CCCVEORG+CCANOPRO+CCRFCEMP+CCCVEING");

@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,22 +52,18 @@ int LockThroughOwnOpen(const fs::path& path, short type, int command) {
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "files-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = fs::canonical(pattern);
+        dir_ = fs::canonical(temp_.path());
         startFolder_ = fs::current_path();
     }
 
     void TearDown() override {
-        files::FailWritesAfter(std::nullopt);
-        files::FailRemovals(false);
         fs::current_path(startFolder_);
-        fs::remove_all(dir_);
     }
 
     std::string At(const std::string& relative) const { return (dir_ / relative).string(); }
 
-    fs::path dir_;
+    testing_support::TempDir temp_;
+    fs::path dir_;  // temp_, its links resolved
     fs::path startFolder_;
 };
 

@@ -32,8 +32,8 @@ testing_support::ChildResult Exporta(const fs::path& trabajo, const fs::path& ca
 }
 
 TEST(ExportTool, ARunTimeErrorIsPrintedAsTheProgramErrorBoxAndExitsOne) {
-    tablewriter::TempDir carpeta = tablewriter::copyFolder(kMuestra);
-    tablewriter::TempDir trabajo;
+    testing_support::TempDir carpeta = tablewriter::copyFolder(kMuestra);
+    testing_support::TempDir trabajo;
     tablewriter::breakTagRoot(carpeta.path() / "QVHISING.cdx", "CCCVEORG+CCANOPRO+CCRFCEMP+CCCVEING");
     const testing_support::ChildResult salida = Exporta(trabajo.path(), carpeta.path(), trabajo.file("NominaInicial.txt"));
     EXPECT_EQ(salida.exitStatus, 1);
@@ -46,8 +46,8 @@ TEST(ExportTool, ARunTimeErrorIsPrintedAsTheProgramErrorBoxAndExitsOne) {
 }
 
 TEST(ExportTool, AFinishedRunPrintsItsEndBoxAndExitsZero) {
-    tablewriter::TempDir carpeta = tablewriter::copyFolder(kMuestra);
-    tablewriter::TempDir trabajo;
+    testing_support::TempDir carpeta = tablewriter::copyFolder(kMuestra);
+    testing_support::TempDir trabajo;
     const testing_support::ChildResult salida = Exporta(trabajo.path(), carpeta.path(), trabajo.file("NominaInicial.txt"));
     EXPECT_EQ(salida.exitStatus, 0);
     EXPECT_EQ(salida.output, "\tProceso terminado.\n");
