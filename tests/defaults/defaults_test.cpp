@@ -21,7 +21,9 @@
 
 namespace {
 
-std::string Fixture(const char* name) { return std::string(QUENDRAL_TEST_DATA) + "/engine/" + name; }
+std::string Fixture(const char* name) {
+    return std::string(QUENDRAL_TEST_DATA) + "/engine/" + name;
+}
 
 platform::FakeClock ClockAt(platform::Date date, double seconds) {
     platform::FakeClock clock;
@@ -39,8 +41,8 @@ public:
 class ChoosesAFolder : public window::Pickers {
 public:
     std::string Folder(const std::string&, const std::string&) override { return "/elegida"; }
-    std::string SaveFile(const std::vector<window::FileFilter>&, const std::string&, const std::string&,
-                         bool) override {
+    std::string SaveFile(const std::vector<window::FileFilter>&, const std::string&,
+                         const std::string&, bool) override {
         return "/elegida/archivo.txt";
     }
 };
@@ -48,7 +50,8 @@ public:
 class NoWindows : public window::Toolkit {
 public:
     void SetDefaultFont(const std::string&, int) override {}
-    std::unique_ptr<window::Window> NewWindow(const std::string&, const std::string&, int, int) override {
+    std::unique_ptr<window::Window> NewWindow(const std::string&, const std::string&, int,
+                                              int) override {
         return nullptr;
     }
     void ActivateAndWait(std::unique_ptr<window::Window>) override {}

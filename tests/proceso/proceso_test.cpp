@@ -112,7 +112,8 @@ protected:
     }
     void TearDown() override {
         EXPECT_TRUE(tables::engine().OpenAliases().empty());
-        EXPECT_EQ(tablewriter::snapshotFolder(carpeta.path()), antes) << "a source table was changed";
+        EXPECT_EQ(tablewriter::snapshotFolder(carpeta.path()), antes)
+            << "a source table was changed";
     }
 
     bool Procesa2() {

@@ -52,8 +52,8 @@ void TempDir::remove() noexcept {
     if (path_.empty()) return;
     std::error_code ec;
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(path_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code ignored;
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }

@@ -222,30 +222,32 @@ TEST_F(WorkAreas, AliasesNotInUseRaise) {
     EXPECT_THROW(db_.Area("NOPE"), tables::Error);
 }
 
-TEST_F(WorkAreas, CloseAllClosesEveryAreaAndSelectsAreaOne) {
+// Both close every area; only the close-all step selects area 1 again, so
+// an open without a new area lands in area 1 after it and in the area that
+// was current after DBCLOSEALL.
+TEST_F(WorkAreas, CloseAllStepsCloseEveryAreaAndDifferInTheAreaLeftCurrent) {
+    struct Case {
+        const char* name;
+        void (tables::Engine::*closeAll)();
+        const char* areaOfTheNextOpen;
+    };
     const std::string a = Copy("FLOATTAB"), b = Copy("HIGHKEYS"), c = Copy("MEMOTAB");
-    db_.DBUSEAREA(true, a);
-    db_.DBUSEAREA(true, b);
-    db_.CloseAllAndSelectAreaOne();
-    EXPECT_TRUE(db_.OpenAliases().empty());
-    EXPECT_FALSE(db_.HoldsFile(a + ".dbf"));
-    db_.DBUSEAREA(false, c);  // opens in the current area
-    db_.DBUSEAREA(true, a);
-    db_.DBSELECTAREA("1");
-    EXPECT_EQ(db_.ALIAS(), "MEMOTAB");
-}
-
-TEST_F(WorkAreas, DbCloseAllKeepsTheCurrentAreaNumber) {
-    const std::string a = Copy("FLOATTAB"), b = Copy("HIGHKEYS"), c = Copy("MEMOTAB");
-    db_.DBUSEAREA(true, a);
-    db_.DBUSEAREA(true, b);
-    db_.DBCLOSEALL();
-    EXPECT_TRUE(db_.OpenAliases().empty());
-    db_.DBUSEAREA(false, c);  // opens in area 2, still current
-    db_.DBSELECTAREA("2");
-    EXPECT_EQ(db_.ALIAS(), "MEMOTAB");
-    db_.DBSELECTAREA("1");
-    EXPECT_EQ(db_.ALIAS(), "");
+    const Case steps[] = {
+        {"DBCLOSEALL", &tables::Engine::DBCLOSEALL, "2"},
+        {"CloseAllAndSelectAreaOne", &tables::Engine::CloseAllAndSelectAreaOne, "1"},
+    };
+    for (const Case& step : steps) {
+        SCOPED_TRACE(step.name);
+        db_.DBUSEAREA(true, a);
+        db_.DBUSEAREA(true, b);
+        (db_.*step.closeAll)();
+        EXPECT_TRUE(db_.OpenAliases().empty());
+        EXPECT_FALSE(db_.HoldsFile(a + ".dbf"));
+        db_.DBUSEAREA(false, c);  // opens in the current area
+        db_.DBSELECTAREA(step.areaOfTheNextOpen);
+        EXPECT_EQ(db_.ALIAS(), "MEMOTAB");
+        db_.DBCLOSEALL();
+    }
 }
 
 // ---- orders

@@ -83,8 +83,10 @@ TEST(WriterSnapshotFolder, SeesEveryChangeOfTheFolderFiles) {
         {"a file removed", [](const fs::path& f) { removeFile(f / "B.cdx"); }, true},
         {"a file added", [](const fs::path& f) { writeText(f / "C.txt", ""); }, true},
         {"a file renamed", [](const fs::path& f) { fs::rename(f / "B.cdx", f / "b.cdx"); }, true},
-        {"a subfolder's file changed", [](const fs::path& f) { writeText(f / "sub" / "D.dbf", "z"); }, false},
-        {"a byte written as it was", [](const fs::path& f) { patchBytes(f / "A.dbf", 0, "a"); }, false},
+        {"a subfolder's file changed",
+         [](const fs::path& f) { writeText(f / "sub" / "D.dbf", "z"); }, false},
+        {"a byte written as it was", [](const fs::path& f) { patchBytes(f / "A.dbf", 0, "a"); },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
