@@ -15,10 +15,10 @@ namespace testing_support {
 
 class ProcessDefaults {
 public:
-    // The replaceable parts as they stand now become the defaults: a test
+    // The state as it stands now becomes the defaults: a test
     // program's environment (a Qt application, say) may have set its own.
     ProcessDefaults();
-    // Puts every part back to its default.
+    // Puts all of it back to its defaults.
     void Restore() const;
 
 private:
