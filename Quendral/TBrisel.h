@@ -32,6 +32,10 @@ public:
     int nHdl = 0;           // payroll file handle; below 1 after a failed create, 0 once closed
     window::Display* oWnd = nullptr;  // the main window, reached by control names
     bool lCancelar = false; // stop request of the export run
+    // One run at a time: a start request that arrives while a run is in
+    // progress (a second click or an Enter handled inside the run's message
+    // handling, or inside one of its message boxes) is dropped.
+    bool lCorriendo = false;
 
     // The files of the Dornavi folder that AbreModulo opened or tested (the
     // tables, their indexes and memo files, trubek.exe), by identity: the

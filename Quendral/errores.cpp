@@ -182,7 +182,7 @@ void ReportarError(const std::exception& e) {
         entrada = EntradaDelError(e);
         texto = TextoCaja(entrada);
     });
-    SinFallar([] { tables::engine().CloseAll(); });
+    SinFallar([] { tables::engine().CloseAllAndSelectAreaOne(); });
     SinFallar(DescartarArchivoEnCurso);
     SinFallar([&] {
         EscribirLog(RutaErrorLog(), entrada);

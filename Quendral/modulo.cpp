@@ -127,7 +127,7 @@ private:
 };
 
 bool Revision::Falla(const std::string& cMensaje) const {
-    Db().CloseAll();
+    Db().CloseAllAndSelectAreaOne();
     window::MSGINFO(cMensaje, o_.CVERSION);
     return false;
 }
@@ -162,7 +162,7 @@ bool Revision::CatOrg() {
     o_.ccCveOrg = Texto("CCCVEORG");
     o_.ccNomOrg = Texto("CCNOMORG");
     o_.ccCveMun = "15" + STRZERO(VAL(Texto("CCCVEMUN")), 3);
-    Db().CloseAll();
+    Db().CloseAllAndSelectAreaOne();
     return true;
 }
 
@@ -171,7 +171,7 @@ bool Revision::DatIns() {
     Db().Current().DBGOTOP();
     if (Db().Current().Eof()) return Falla("El archivo QVDATINS no contiene registros.");
     o_.ccCodPos = STRZERO(VAL(Texto("CCCODPOS")), 5);
-    Db().CloseAll();
+    Db().CloseAllAndSelectAreaOne();
     return true;
 }
 
@@ -201,7 +201,7 @@ bool Revision::HisEmp() {
 // opened before it.
 bool Revision::Importes(const TablaDeImportes& t) const {
     if (!ABREDBF(T_, t.cTabla, CamposHistoria(t.cConcepto, t.cImporte, o_.nQna))) {
-        Db().CloseAll();
+        Db().CloseAllAndSelectAreaOne();
         return false;
     }
     return Ordena(t.cTabla, t.cTag);

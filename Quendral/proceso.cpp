@@ -21,17 +21,16 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 
-// One run at a time: a start request that arrives while a run is in
-// progress (a second click or an Enter handled inside the run's message
-// handling, or inside one of its message boxes) is dropped.
-bool corridaEnCurso = false;
-
+// Marks the run in progress (TBrisel::lCorriendo) for the life of the object.
 class MarcaCorrida {
 public:
-    MarcaCorrida() { corridaEnCurso = true; }
-    ~MarcaCorrida() { corridaEnCurso = false; }
+    explicit MarcaCorrida(bool& lCorriendo) : lCorriendo_(lCorriendo) { lCorriendo_ = true; }
+    ~MarcaCorrida() { lCorriendo_ = false; }
     MarcaCorrida(const MarcaCorrida&) = delete;
     MarcaCorrida& operator=(const MarcaCorrida&) = delete;
+
+private:
+    bool& lCorriendo_;
 };
 
 // "1,234 empleados..." : the count text with the word, left-trimmed as a whole.
@@ -267,7 +266,7 @@ void PantallaTerminada(TBrisel& o, const Corrida& c) {
 
 bool TBrisel::Procesa() {
     Rutina rutina("TBRISEL:PROCESA");
-    if (corridaEnCurso) return true;
+    if (lCorriendo) return true;
     for (const char* control : {"Institucion", "Periodo", "Registros", "Total"}) {
         oWnd->SetText(control, "");
     }
@@ -290,7 +289,7 @@ bool TBrisel::Procesa() {
 bool TBrisel::Procesa2(const std::string& cDirectorio, const std::string& cDestino,
                        const std::string& cClave) {
     Rutina rutina("TBRISEL:PROCESA2");
-    MarcaCorrida marca;
+    MarcaCorrida marca(lCorriendo);
 
     if (!AbreModulo(cDirectorio)) return false;
     if (!CreaArchivo(*this, cDestino)) return false;
@@ -316,7 +315,7 @@ bool TBrisel::Procesa2(const std::string& cDirectorio, const std::string& cDesti
 void TBrisel::Cerrar() {
     Rutina rutina("TBRISEL:CERRAR");
     if (nHdl > 0) CierraArchivo(*this);
-    tables::engine().CloseAll();
+    tables::engine().CloseAllAndSelectAreaOne();
 }
 
 }  // namespace quendral

@@ -1,6 +1,5 @@
 #include "fuzz/walk.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
@@ -82,12 +81,10 @@ void Exercise(tables::Engine& engine, const std::string& base, std::string_view 
     engine.DBCLOSEALL();
 }
 
-Scratch::Scratch() : folder_(temp_.path()) {}
-
-std::string Scratch::Path(std::string_view name) const { return (folder_ / name).string(); }
+std::string Scratch::Path(std::string_view name) const { return folder_.file(name); }
 
 void Scratch::Put(std::string_view name, std::string_view bytes) const {
-    const std::filesystem::path file = folder_ / name;
+    const std::filesystem::path file = folder_.path() / name;
     if (bytes.empty()) {
         std::filesystem::remove(file);
         return;

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/tables/tables.h"
-#include "tests/support/tablewriter.h"
+#include "tests/support/temp_dir.h"
 
 namespace fuzz {
 
@@ -30,11 +30,9 @@ FilePair SplitPair(const std::uint8_t* data, std::size_t size);
 // Closes every area before it returns or raises.
 void Exercise(tables::Engine& engine, const std::string& base, std::string_view extraPrefix);
 
-// A fresh folder under the system's temporary folder, removed with its
-// content when the object goes.
+// The files of one fuzz input, in a temporary folder of their own.
 class Scratch {
 public:
-    Scratch();
 
     // The path of name inside the folder, as the engine takes paths.
     std::string Path(std::string_view name) const;
@@ -42,8 +40,7 @@ public:
     void Put(std::string_view name, std::string_view bytes) const;
 
 private:
-    tablewriter::TempDir temp_;
-    std::filesystem::path folder_;
+    testing_support::TempDir folder_;
 };
 
 }  // namespace fuzz

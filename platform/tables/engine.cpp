@@ -104,7 +104,7 @@ void Engine::DBCLOSEAREA() {
 
 void Engine::DBCLOSEALL() { state_->areas.clear(); }
 
-void Engine::CloseAll() {
+void Engine::CloseAllAndSelectAreaOne() {
     DBCLOSEALL();
     DBSELECTAREA("1");
 }

@@ -121,9 +121,11 @@ public:
     void DBSELECTAREA(std::string_view aliasOrNumber);
     // Closes the current area's table and index; nothing when it is empty.
     void DBCLOSEAREA();
+    // Closes every area; the current area number stays what it was.
     void DBCLOSEALL();
-    // The close-all step: DBCLOSEALL, then DBSELECTAREA("1").
-    void CloseAll();
+    // DBCLOSEALL, then DBSELECTAREA("1"): the next open without a new area
+    // goes to area 1.
+    void CloseAllAndSelectAreaOne();
 
     // Alias of the current area, "" when it is empty.
     std::string ALIAS() const;

@@ -68,8 +68,8 @@ void AlArrancar() {
 Q_COREAPP_STARTUP_FUNCTION(AlArrancar)
 
 TEST(ErrorReport, ADamagedIndexMetByTheEmployeeLoopEndsTheProgramThroughTheReport) {
-    tablewriter::TempDir carpeta = tablewriter::copyFolder(kMuestra);
-    tablewriter::TempDir trabajo;
+    testing_support::TempDir carpeta = tablewriter::copyFolder(kMuestra);
+    testing_support::TempDir trabajo;
     dbfpatch::breakScopedSearchOfIncomes(carpeta.path());
 
     // An earlier report is already in the log.

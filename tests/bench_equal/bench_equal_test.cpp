@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "bench/generator.h"
@@ -15,21 +14,13 @@
 
 namespace {
 
-using Contents = std::map<std::string, std::string>;
-
-Contents FolderContents(const std::filesystem::path& folder) {
-    Contents contents;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        contents[entry.path().filename().string()] = tablewriter::readFile(entry.path());
-    }
-    return contents;
-}
+using tablewriter::snapshotFolder;
 
 TEST(BenchEqual, WindowAndHeadlessRunsWriteTheSameFileAndLeaveTheFolderAlone) {
-    const tablewriter::TempDir work;
+    const testing_support::TempDir work;
     const std::filesystem::path folder = work.path() / "dornavi";
     const bench::FolderFacts facts = bench::generateFolder(folder, {200, 6, 77});
-    const Contents before = FolderContents(folder);
+    const tablewriter::FolderSnapshot before = snapshotFolder(folder);
     const std::string headlessFile = work.file("headless.txt");
     const std::string windowFile = work.file("window.txt");
 
@@ -41,7 +32,7 @@ TEST(BenchEqual, WindowAndHeadlessRunsWriteTheSameFileAndLeaveTheFolderAlone) {
     const std::string written = tablewriter::readFile(headlessFile);
     EXPECT_EQ(written.size(), facts.payrollBytes);
     EXPECT_TRUE(written == tablewriter::readFile(windowFile)) << "the two payroll files differ";
-    EXPECT_TRUE(FolderContents(folder) == before) << "the export changed the Dornavi folder";
+    EXPECT_TRUE(snapshotFolder(folder) == before) << "the export changed the Dornavi folder";
 }
 
 }  // namespace

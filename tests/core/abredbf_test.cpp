@@ -41,7 +41,7 @@ protected:
         return textos;
     }
 
-    tablewriter::TempDir copia = tablewriter::copyFolder(core_test::kMuestra);
+    testing_support::TempDir copia = tablewriter::copyFolder(core_test::kMuestra);
     testing_support::ScriptedBoxes cajas;
 };
 

@@ -359,7 +359,7 @@ bool AbreDesde(quendral::TBrisel& brisel, const std::string& texto, const fs::pa
 
 TEST_P(AbreModuloVariante, ShowsItsMessagesAndLeavesTheTablesAsExpected) {
     const Variante& v = GetParam();
-    tablewriter::TempDir copia = tablewriter::copyFolder(core_test::kMuestra);
+    testing_support::TempDir copia = tablewriter::copyFolder(core_test::kMuestra);
     v.cambio(copia.path());
     ASSERT_FALSE(HasFatalFailure());
     testing_support::ScriptedBoxes cajas;

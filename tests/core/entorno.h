@@ -1,7 +1,8 @@
 #pragma once
 // What every core test that opens tables shares: the settings that MAIN makes
-// before anything else runs, a clean engine after each test, and the sample
-// Dornavi folder (read-only in the source tree: tests work on copies).
+// before anything else runs, and the sample Dornavi folder (read-only in the
+// source tree: tests work on copies). The engine is clean after each test as
+// every process-wide default is (tests/support/process_defaults.h).
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,7 @@ protected:
     void SetUp() override {
         tables::engine().RDDSETDEFAULT("DBFCDX");
         tables::engine().SetDeleted(true);
-        tables::engine().CloseAll();
     }
-    void TearDown() override { tables::engine().CloseAll(); }
 };
 
 }  // namespace core_test

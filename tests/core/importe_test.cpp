@@ -185,7 +185,7 @@ TEST_F(CampoDeImporte, CentsAndEngineValueAgreeWithVal) {
     plan.makeRow = [&textos](std::uint32_t recno, tablewriter::Row& row) {
         row.values.assign(6, tablewriter::Value::raw(AlDerecha(textos[recno - 1].texto, 20)));
     };
-    tablewriter::TempDir carpeta;
+    testing_support::TempDir carpeta;
     tablewriter::writeTable(carpeta.path(), "IMPORTES", plan);
     tables::engine().DBUSEAREA(true, carpeta.file("IMPORTES"), true);
     tables::WorkArea& area = tables::engine().Current();
@@ -213,7 +213,7 @@ TEST_F(CampoDeImporte, AFieldPositionOutsideTheTableIsNeverReadAsCents) {
     tablewriter::TableSpec plan;
     plan.fields = {{"N2", 'N', 12, 2}};
     plan.rows = {{{tablewriter::Value::raw("     1234.56")}}};
-    tablewriter::TempDir carpeta;
+    testing_support::TempDir carpeta;
     tablewriter::writeTable(carpeta.path(), "IMPORTES", plan);
     tables::engine().DBUSEAREA(true, carpeta.file("IMPORTES"), true);
     tables::WorkArea& area = tables::engine().Current();

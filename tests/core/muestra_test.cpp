@@ -38,7 +38,7 @@ protected:
                                    quendral::ValoresResidencia(brisel.ccCveMun, brisel.ccCodPos));
     }
 
-    tablewriter::TempDir copia = tablewriter::copyFolder(core_test::kMuestra);
+    testing_support::TempDir copia = tablewriter::copyFolder(core_test::kMuestra);
     testing_support::ScriptedBoxes cajas;
     quendral::TBrisel brisel;
 };
@@ -72,7 +72,7 @@ TEST_F(Muestra, AbreModuloLeavesTheHistoriesOpenInTheirTagOrders) {
 
 TEST_F(Muestra, AbreModuloRunsAgainAfterTheTablesAreClosed) {
     ASSERT_TRUE(Abre());
-    tables::engine().CloseAll();
+    tables::engine().CloseAllAndSelectAreaOne();
     ASSERT_TRUE(Abre());
     EXPECT_EQ(brisel.cLlave, "15001002010");
     EXPECT_TRUE(cajas.shown.empty());
@@ -97,7 +97,7 @@ TEST_F(Muestra, EmployeeRecordsOfEveryVisibleEmployee) {
 TEST_F(Muestra, AmountRecordsFollowTheirEmployee) {
     ASSERT_TRUE(Abre());
     Prepara();
-    tablewriter::TempDir salida;
+    testing_support::TempDir salida;
     const std::string archivo = salida.file("NominaInicial.txt");
     brisel.nHdl = files::FCREATE(archivo);
     ASSERT_GT(brisel.nHdl, 0);

@@ -23,7 +23,7 @@ class Rutas : public ::testing::Test {
 protected:
     void TearDown() override { fs::current_path(antes_); }
 
-    tablewriter::TempDir temp_;
+    testing_support::TempDir temp_;
     fs::path carpeta_ = fs::canonical(temp_.path());
     fs::path antes_ = fs::current_path();
 };

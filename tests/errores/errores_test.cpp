@@ -34,7 +34,7 @@ std::size_t Cuenta(const std::string& texto, const std::string& parte) {
 
 TEST(ErrorLog, TheFirstReportCreatesTheLogAndLaterOnesGoOnTop) {
     quendral::AjustesDelProceso();
-    tablewriter::TempDir carpeta;
+    testing_support::TempDir carpeta;
     const std::string log = carpeta.file("ErrorLog.Htm");
     quendral::EscribirLog(log, {{2010, 1, 5}, 3723, "", "primero", {}});
     const std::string uno = tablewriter::readFile(log);
@@ -60,7 +60,7 @@ TEST(ErrorLog, TheFirstReportCreatesTheLogAndLaterOnesGoOnTop) {
 // match its table, and errors of the program itself. Each is named by its
 // subsystem and keeps its own text at the end.
 TEST(ErrorLog, TheErrorTextNamesTheSubsystemAndKeepsTheErrorsOwnText) {
-    tablewriter::TempDir carpeta;
+    testing_support::TempDir carpeta;
     std::ofstream(carpeta.path() / "ROTA.dbf", std::ios::binary) << "esto no es una tabla";
     const auto lanzado = [](const std::function<void()>& paso) -> std::string {
         try {
@@ -82,7 +82,6 @@ TEST(ErrorLog, TheErrorTextNamesTheSubsystemAndKeepsTheErrorsOwnText) {
     EXPECT_EQ(lanzado([] { throw tables::IndexMismatch("QVHISEMP", "clave repetida"); }), kMotor);
     EXPECT_EQ(lanzado([] { (void)std::string("ab").at(5); }), kBase);
     EXPECT_EQ(lanzado([] { throw std::bad_alloc(); }), kBase);
-    tables::engine().DBCLOSEALL();
 }
 
 void Interior() {
@@ -153,7 +152,7 @@ testing_support::ChildResult ReportaEnHijo(const fs::path& carpeta,
 
 // A log of entries, far above the size kept.
 std::string LogGrande() {
-    tablewriter::TempDir carpeta;
+    testing_support::TempDir carpeta;
     const std::string log = carpeta.file("ErrorLog.Htm");
     quendral::EscribirLog(log, {{2010, 1, 5}, 3600, "QVHISEMP", "anterior " + std::string(900, 'x'), {}});
     std::string html = tablewriter::readFile(log);
@@ -194,7 +193,7 @@ TEST(ErrorReport, TheBoxShowsAndThePayrollFileIsGoneWhateverTheLogIs) {
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        tablewriter::TempDir carpeta;
+        testing_support::TempDir carpeta;
         const fs::path log = carpeta.path() / "ErrorLog.Htm";
         caso.crear(log);
         const testing_support::ChildResult informe = ReportaEnHijo(carpeta.path());
@@ -207,7 +206,7 @@ TEST(ErrorReport, TheBoxShowsAndThePayrollFileIsGoneWhateverTheLogIs) {
 // A long log keeps its heading and its newest entries that fit whole in the
 // bound, under the new entry.
 TEST(ErrorReport, ALongLogIsCutToItsNewestEntries) {
-    tablewriter::TempDir carpeta;
+    testing_support::TempDir carpeta;
     const std::string grande = LogGrande();
     std::ofstream(carpeta.path() / "ErrorLog.Htm", std::ios::binary) << grande;
     const testing_support::ChildResult informe = ReportaEnHijo(carpeta.path());
@@ -234,7 +233,7 @@ public:
 };
 
 TEST(ErrorReport, AFailingStepStillShowsTheBox) {
-    tablewriter::TempDir carpeta;
+    testing_support::TempDir carpeta;
     static RelojRoto reloj;
     const testing_support::ChildResult informe = ReportaEnHijo(carpeta.path(), [] { platform::setClock(&reloj); });
     EXPECT_EQ(informe.exitStatus, 1);

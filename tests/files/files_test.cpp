@@ -19,6 +19,8 @@
 
 #include "tests/support/tablewriter.h"
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,15 +63,13 @@ protected:
     }
 
     void TearDown() override {
-        files::FailWritesAfter(std::nullopt);
-        files::FailRemovals(false);
         fs::current_path(startFolder_);
     }
 
     std::string At(const std::string& relative) const { return (dir_ / relative).string(); }
 
-    tablewriter::TempDir temp_;
-    fs::path dir_;
+    testing_support::TempDir temp_;
+    fs::path dir_;  // temp_, its links resolved
     fs::path startFolder_;
 };
 

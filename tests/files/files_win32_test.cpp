@@ -40,7 +40,7 @@ protected:
         std::ofstream(files::NativePath(At(name)), std::ios::binary) << bytes;
     }
 
-    tablewriter::TempDir temp_;
+    testing_support::TempDir temp_;
     fs::path dir_ = fs::canonical(temp_.path());
     std::wstring startFolder_ = fs::current_path().wstring();
 };

@@ -14,17 +14,11 @@
 namespace quendral {
 namespace {
 
-// The process clock stood on a fake clock, and the run clock as at process start.
+// The process clock stood on a fake clock; the run clock starts each test as
+// at process start.
 class RunClock : public testing::Test {
 protected:
-    void SetUp() override {
-        ReiniciaReloj();
-        platform::setClock(&reloj_);
-    }
-    void TearDown() override {
-        platform::setClock(nullptr);
-        ReiniciaReloj();
-    }
+    void SetUp() override { platform::setClock(&reloj_); }
 
     // Reads the run clock with the time of day stood at the given seconds.
     std::int64_t Lee(double segundos, bool reset = false) {

@@ -51,7 +51,8 @@ class FuzzFound : public ::testing::TestWithParam<Found> {};
 
 TEST_P(FuzzFound, EndsWithTheEnginesErrorOrACleanWalk) {
     const Found& found = GetParam();
-    const tablewriter::TempDir copy = tablewriter::copyFolder(std::string(QUENDRAL_TEST_DATA) + "/damaged");
+    const testing_support::TempDir copy =
+        tablewriter::copyFolder(std::string(QUENDRAL_TEST_DATA) + "/damaged");
     tables::Engine engine;
     engine.RDDSETDEFAULT("DBFCDX");
     engine.SetDeleted(true);

@@ -33,8 +33,8 @@ testing_support::ChildResult Exporta(const fs::path& trabajo, const fs::path& ca
 }
 
 TEST(ExportTool, ARunTimeErrorIsPrintedAsTheProgramErrorBoxAndExitsOne) {
-    tablewriter::TempDir carpeta = tablewriter::copyFolder(kMuestra);
-    tablewriter::TempDir trabajo;
+    testing_support::TempDir carpeta = tablewriter::copyFolder(kMuestra);
+    testing_support::TempDir trabajo;
     dbfpatch::breakScopedSearchOfIncomes(carpeta.path());
     const testing_support::ChildResult salida = Exporta(trabajo.path(), carpeta.path(), trabajo.file("NominaInicial.txt"));
     EXPECT_EQ(salida.exitStatus, 1);
@@ -47,8 +47,8 @@ TEST(ExportTool, ARunTimeErrorIsPrintedAsTheProgramErrorBoxAndExitsOne) {
 }
 
 TEST(ExportTool, AFinishedRunPrintsItsEndBoxAndExitsZero) {
-    tablewriter::TempDir carpeta = tablewriter::copyFolder(kMuestra);
-    tablewriter::TempDir trabajo;
+    testing_support::TempDir carpeta = tablewriter::copyFolder(kMuestra);
+    testing_support::TempDir trabajo;
     const testing_support::ChildResult salida = Exporta(trabajo.path(), carpeta.path(), trabajo.file("NominaInicial.txt"));
     EXPECT_EQ(salida.exitStatus, 0);
     EXPECT_EQ(salida.output, "\tProceso terminado.\n");

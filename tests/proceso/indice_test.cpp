@@ -110,7 +110,7 @@ class IndiceDanado : public ::testing::TestWithParam<Caso> {
 protected:
     void SetUp() override {
         quendral::AjustesDelProceso();
-        tables::engine().CloseAll();
+        tables::engine().CloseAllAndSelectAreaOne();
         quendral::ReiniciaReloj();
         cajas.recordOpenTables();
         brisel.oWnd = &pantalla;
@@ -119,24 +119,24 @@ protected:
                                  {{"Z1HISING", "CCCVEING"}, {"Z2HISING", "CCCVEORG+CCANOPRO+CCRFCEMP+CCCVEING"}},
                                  300);
     }
-    void TearDown() override { tables::engine().CloseAll(); }
+    void TearDown() override { tables::engine().CloseAllAndSelectAreaOne(); }
 
     // Damages the copy, runs, and checks what every ending shares: false,
     // one box with the system's title shown after every table was closed,
     // and the folder as the damage left it.
     void CorreDanado() {
         GetParam().dano(carpeta.path(), GetParam().tabla);
-        const auto antes = tablewriter::readFolder(carpeta.path());
+        const auto antes = tablewriter::snapshotFolder(carpeta.path());
         EXPECT_FALSE(brisel.Procesa2(carpeta.path().string() + "/", destino, "0001234"));
         ASSERT_EQ(cajas.shown.size(), 1u);
         EXPECT_EQ(cajas.shown[0].title, brisel.CVERSION);
         EXPECT_TRUE(cajas.shown[0].openAliases.empty());
         EXPECT_TRUE(tables::engine().OpenAliases().empty());
-        EXPECT_EQ(tablewriter::readFolder(carpeta.path()), antes) << "a source file was changed";
+        EXPECT_EQ(tablewriter::snapshotFolder(carpeta.path()), antes) << "a source file was changed";
     }
 
-    tablewriter::TempDir carpeta = tablewriter::copyFolder(kMuestra);
-    tablewriter::TempDir otra;
+    testing_support::TempDir carpeta = tablewriter::copyFolder(kMuestra);
+    testing_support::TempDir otra;
     std::string destino = otra.file("NominaInicial.txt");
     testing_support::ScriptedBoxes cajas;
     window::NullDisplay pantalla;
@@ -167,7 +167,7 @@ TEST_P(DuranteElRecorrido, TheRunStopsAsAFailedWriteDoes) {
 // The copy with QVHISING written again, undamaged, gives the sample's own
 // payroll: the cases above fail by their damage alone.
 TEST_F(IndiceDanado, TheUndamagedCopyGivesTheSamplesPayroll) {
-    tablewriter::TempDir muestra = tablewriter::copyFolder(kMuestra);
+    testing_support::TempDir muestra = tablewriter::copyFolder(kMuestra);
     const std::string esperado = otra.file("esperado.txt");
     ASSERT_TRUE(brisel.Procesa2(muestra.path().string() + "/", esperado, "0001234"));
     ASSERT_TRUE(brisel.Procesa2(carpeta.path().string() + "/", destino, "0001234"));

@@ -17,7 +17,6 @@
 #include "Quendral/TBrisel.h"
 #include "Quendral/ajustes.h"
 #include "Quendral/mensajes.h"
-#include "Quendral/reloj.h"
 #include "platform/clock/clock.h"
 #include "platform/files/files.h"
 #include "platform/tables/tables.h"
@@ -102,8 +101,6 @@ class Corrida : public ::testing::Test {
 protected:
     void SetUp() override {
         quendral::AjustesDelProceso();
-        tables::engine().CloseAll();
-        quendral::ReiniciaReloj();
         platform::setClock(&reloj);
         cajas.recordOpenTables();
         brisel.oWnd = &pantalla;
@@ -111,15 +108,12 @@ protected:
         pantalla.SetText("Destino", destino);
         pantalla.SetText("Clave", "1234");
         pantalla.Hide("Detener");  // as the window creates it
-        antes = tablewriter::readFolder(carpeta.path());
+        antes = tablewriter::snapshotFolder(carpeta.path());
     }
     void TearDown() override {
-        platform::setClock(nullptr);
-        files::FailWritesAfter(std::nullopt);
-        files::FailRemovals(false);
         EXPECT_TRUE(tables::engine().OpenAliases().empty());
-        EXPECT_EQ(tablewriter::readFolder(carpeta.path()), antes) << "a source table was changed";
-        tables::engine().CloseAll();
+        EXPECT_EQ(tablewriter::snapshotFolder(carpeta.path()), antes)
+            << "a source table was changed";
     }
 
     bool Procesa2() {
@@ -128,13 +122,13 @@ protected:
     std::string Salida() const { return tablewriter::readFile(destino); }
 
     RelojPorPasos reloj{36000, 0.25};  // 10:00:00, a reading every quarter second
-    tablewriter::TempDir carpeta = tablewriter::copyFolder(kMuestra);
-    tablewriter::TempDir otra;
+    testing_support::TempDir carpeta = tablewriter::copyFolder(kMuestra);
+    testing_support::TempDir otra;
     std::string destino = otra.file("NominaInicial.txt");
     testing_support::ScriptedBoxes cajas;
     window::NullDisplay pantalla;
     quendral::TBrisel brisel;
-    std::map<std::string, std::string> antes;
+    tablewriter::FolderSnapshot antes;
 };
 
 TEST_F(Corrida, WritesTheWholeFileAndReportsTheEnd) {
@@ -159,6 +153,28 @@ TEST_F(Corrida, WritesTheWholeFileAndReportsTheEnd) {
     EXPECT_FALSE(pantalla.Visible("Detener"));
     EXPECT_EQ(brisel.nHdl, 0);
     EXPECT_FALSE(brisel.lCancelar);
+}
+
+// The end message shows while the run is still in progress: a start request
+// made from it (a second "Generar") is dropped, touching nothing.
+TEST_F(Corrida, AStartRequestDuringTheRunIsDropped) {
+    struct PideOtraCorrida : testing_support::ScriptedBoxes {
+        quendral::TBrisel* brisel = nullptr;
+        std::vector<bool> respuestas;
+        void Info(const std::string& text, const std::string& title) override {
+            if (respuestas.empty()) respuestas.push_back(brisel->Procesa());
+            ScriptedBoxes::Info(text, title);
+        }
+    } cajasDeLaCorrida;
+    cajasDeLaCorrida.brisel = &brisel;
+
+    ASSERT_TRUE(brisel.Procesa());
+    EXPECT_EQ(cajasDeLaCorrida.respuestas, std::vector<bool>{true});
+    ASSERT_EQ(cajasDeLaCorrida.shown.size(), 1u);
+    EXPECT_EQ(cajasDeLaCorrida.shown[0].text, "Proceso terminado.");
+    EXPECT_EQ(pantalla.Text("Total"), "13 empleados.");
+    EXPECT_EQ(Salida(), ArchivoCompleto("0001234"));
+    EXPECT_FALSE(brisel.lCorriendo);
 }
 
 TEST_F(Corrida, AnUntouchedKeyGivesSevenZeros) {
@@ -334,7 +350,7 @@ TEST_F(Corrida, TheOutputNeverReplacesAModuleFileNorAnythingButARegularFile) {
         EXPECT_EQ(cajas.shown[0].text, "¡¡¡ No se pudo crear el archivo " + caso.destino + " !!!");
         EXPECT_EQ(cajas.shown[0].title, kTitulo);
         EXPECT_LT(brisel.nHdl, 0);
-        EXPECT_EQ(tablewriter::readFolder(carpeta.path()), antes);
+        EXPECT_EQ(tablewriter::snapshotFolder(carpeta.path()), antes);
         std::set<std::string> ahora;
         for (const auto& entrada : fs::directory_iterator(otra.path())) {
             ahora.insert(entrada.path().filename().string());
@@ -385,7 +401,6 @@ TEST_F(Corrida, AFailedRunRemovesItsFileAndSaysSo) {
         };
         files::FailWritesAfter(caso.limite);
         EXPECT_FALSE(Procesa2());
-        files::FailWritesAfter(std::nullopt);
         ASSERT_EQ(cajas.shown.size(), 1u);
         EXPECT_EQ(cajas.shown[0].text, caso.mensaje);
         EXPECT_EQ(cajas.shown[0].title, kTitulo);
@@ -402,7 +417,6 @@ TEST_F(Corrida, AFileThatCannotBeRemovedIsSaidToBeIncomplete) {
     files::FailWritesAfter(limite);
     files::FailRemovals(true);
     EXPECT_FALSE(Procesa2());
-    files::FailRemovals(false);
     ASSERT_EQ(cajas.shown.size(), 1u);
     EXPECT_EQ(cajas.shown[0].text, "¡¡¡ No se pudo escribir el archivo " + destino +
                                        " !!!\r\nEl archivo quedó incompleto.");
@@ -451,7 +465,7 @@ TEST_F(Corrida, EveryFormOfAmountTextGivesTheRecordOfItsValue) {
                          c.centavos.empty() ? "" : muestra::Registro03(cur, "P01", c.centavos));
         EXPECT_EQ(Salida(), esperado);
     }
-    antes = tablewriter::readFolder(carpeta.path());
+    antes = tablewriter::snapshotFolder(carpeta.path());
 }
 
 TEST_F(Corrida, TwoRunsInARowGiveTheSameFile) {

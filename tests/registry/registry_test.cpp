@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Quendral/carpeta.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ std::string Section(const char* name) { return std::string(name) + " 1598795600\
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "registry-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        prefix_ = fs::canonical(pattern);
+        prefix_ = fs::canonical(temp_.path());
         fs::create_directories(prefix_ / "drive_c");
         fs::create_directories(prefix_ / "dosdevices");
         fs::create_directory_symlink("../drive_c", prefix_ / "dosdevices" / "c:");
@@ -41,7 +40,6 @@ protected:
 
     void TearDown() override {
         ::unsetenv("WINEPREFIX");
-        fs::remove_all(prefix_);
     }
 
     void WriteSystemReg(const std::string& text) const {
@@ -58,7 +56,8 @@ protected:
         return text;
     }
 
-    fs::path prefix_;
+    testing_support::TempDir temp_;
+    fs::path prefix_;  // temp_, its links resolved
 };
 
 TEST_F(RegistryTest, FolderPrefillFromSystemReg) {

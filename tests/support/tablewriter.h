@@ -16,7 +16,8 @@
 // streamed (only the tags' keys are held, to sort them).
 //
 // Folder helpers make variants of a fixture folder: a temporary copy that
-// removes itself, byte patches, truncation, removal.
+// removes itself, byte patches, truncation, removal; and snapshots of a
+// folder's files.
 
 #include <concepts>
 #include <cstdint>
@@ -26,6 +27,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace tablewriter {
 
@@ -167,35 +170,17 @@ double numericValue(std::string_view fieldText);
 // UPPER() as xBase engines apply it to keys: only a-z are raised.
 std::string upperAscii(std::string_view text);
 
-// A fresh empty folder under the system's temporary folder, removed with
-// all its content when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(TempDir&& other) noexcept;
-    TempDir& operator=(TempDir&& other) noexcept;
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    // path()/name as text, the form the engine's paths take.
-    std::string file(std::string_view name) const;
-
-private:
-    void remove() noexcept;
-    std::filesystem::path path_;
-};
-
-// A TempDir holding a copy of every file of source (not its subfolders);
+// A temporary folder holding a copy of every file of source (not its subfolders);
 // the copies are writable even when the originals are read-only.
-TempDir copyFolder(const std::filesystem::path& source);
+testing_support::TempDir copyFolder(const std::filesystem::path& source);
+// Every file of folder (not its subfolders) by name, with all its bytes: to
+// tell whether anything in the folder changed.
+using FolderSnapshot = std::map<std::string, std::string>;
+FolderSnapshot snapshotFolder(const std::filesystem::path& folder);
 // Overwrites bytes at offset (the file grows when they reach past its end).
 void patchBytes(const std::filesystem::path& file, std::uint64_t offset, std::string_view bytes);
 void truncateFile(const std::filesystem::path& file, std::uint64_t size);
 void removeFile(const std::filesystem::path& file);
 std::string readFile(const std::filesystem::path& file);
-// Every byte of every file of folder (not its subfolders), by file name.
-std::map<std::string, std::string> readFolder(const std::filesystem::path& folder);
 
 }  // namespace tablewriter

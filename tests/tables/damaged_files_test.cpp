@@ -174,7 +174,7 @@ TEST_P(DamagedFiles, FailWithErrorAndReleaseTheFiles) {
     tables::Engine db;
     db.SetDeleted(true);
     EXPECT_THROW(Exercise(db, path), tables::Error);
-    db.CloseAll();
+    db.CloseAllAndSelectAreaOne();
     EXPECT_FALSE(db.HoldsFile(path + ".dbf"));
     EXPECT_FALSE(db.HoldsFile(path + ".cdx"));
 }

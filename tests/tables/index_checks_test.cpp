@@ -65,7 +65,7 @@ public:
     }
 
 private:
-    tablewriter::TempDir dir_;
+    testing_support::TempDir dir_;
 };
 
 // Every record of the tag's order, reading a field of each; how many.

@@ -1,6 +1,5 @@
 #include "tests/tables/table_files.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,12 +9,10 @@ namespace tables_test {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() : path_(folder_.path().string()) {}
-
 std::string FixtureFolder() { return std::string(QUENDRAL_TEST_DATA) + "/engine"; }
 
-std::string CopyFixture(const std::string& name, const std::string& folder, const std::string& as) {
-    const std::string target = folder + "/" + (as.empty() ? name : as);
+std::string CopyFixture(const std::string& name, const fs::path& folder, const std::string& as) {
+    const std::string target = (folder / (as.empty() ? name : as)).string();
     for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
         const fs::path from = FixtureFolder() + "/" + name + ext;
         if (!fs::exists(from)) continue;

@@ -133,9 +133,9 @@ TEST_F(WorkAreas, HoldsFileNamesTheTableItsIndexAndItsMemo) {
     for (const char* extension : {".dbf", ".cdx", ".fpt"}) {
         EXPECT_TRUE(db_.HoldsFile(path + extension)) << extension;
     }
-    EXPECT_TRUE(db_.HoldsFile(dir_.path() + "/./MEMOTAB.dbf"));
+    EXPECT_TRUE(db_.HoldsFile(dir_.file("./MEMOTAB.dbf")));
     EXPECT_FALSE(db_.HoldsFile(other + ".dbf"));
-    EXPECT_FALSE(db_.HoldsFile(dir_ / "missing.txt"));
+    EXPECT_FALSE(db_.HoldsFile(dir_.file("missing.txt")));
     db_.DBCLOSEAREA();
     EXPECT_FALSE(db_.HoldsFile(path + ".dbf"));
 }
@@ -151,7 +151,7 @@ TEST_F(WorkAreas, FilesMetAreEveryTableIndexAndMemoFileFoundSinceTheyWereForgott
     db_.DBUSEAREA(true, memo);
     db_.DBCLOSEAREA();
     EXPECT_THROW(db_.DBUSEAREA(true, readOnly), tables::Error);
-    EXPECT_THROW(db_.DBUSEAREA(true, dir_ / "MISSING"), tables::Error);
+    EXPECT_THROW(db_.DBUSEAREA(true, dir_.file("MISSING")), tables::Error);
     const std::vector<files::FileId> met = tables::FilesMet();
     const auto Met = [&met](const std::string& path) {
         return std::find(met.begin(), met.end(), *files::IdOf(path)) != met.end();
@@ -168,9 +168,9 @@ TEST_F(WorkAreas, FilesMetAreEveryTableIndexAndMemoFileFoundSinceTheyWereForgott
 
 TEST_F(WorkAreas, FilesAreFoundWithoutRegardToLetterCase) {
     const std::string stored = Copy("FLOATTAB", "floattab");
-    fs::rename(stored + ".cdx", dir_ / "FloatTab.CDX");
-    fs::rename(stored + ".dbf", dir_ / "floattab.DBF");
-    const std::string path = dir_ / "FLOATTAB";
+    fs::rename(stored + ".cdx", dir_.file("FloatTab.CDX"));
+    fs::rename(stored + ".dbf", dir_.file("floattab.DBF"));
+    const std::string path = dir_.file("FLOATTAB");
     db_.DBUSEAREA(true, path);
     tables::WorkArea& area = db_.Current();
     EXPECT_EQ(area.Alias(), "FLOATTAB");
@@ -178,7 +178,7 @@ TEST_F(WorkAreas, FilesAreFoundWithoutRegardToLetterCase) {
     area.ORDLISTCLEAR();
     area.ORDLISTADD(path);
     EXPECT_EQ(area.ORDSETFOCUS(), "FKEY");
-    EXPECT_TRUE(db_.HoldsFile(dir_ / "FloatTab.CDX"));
+    EXPECT_TRUE(db_.HoldsFile(dir_.file("FloatTab.CDX")));
 }
 
 TEST_F(WorkAreas, MissingMemoFileFailsTheOpenAndReleasesTheTable) {
@@ -196,14 +196,14 @@ TEST_F(WorkAreas, MissingOrDamagedIndexAtTheIndexStepLeavesTheTableOpen) {
     fs::remove(path + ".cdx");
     std::vector<std::uint8_t> cut = ReadBytes(FixtureFolder() + "/FLOATTAB.cdx");
     cut.resize(600);
-    WriteBytes(dir_ / "BROKEN.cdx", cut);
+    WriteBytes(dir_.file("BROKEN.cdx"), cut);
 
     db_.DBUSEAREA(true, path);
     tables::WorkArea& area = db_.Current();
     EXPECT_TRUE(area.Tags().empty());
     area.ORDLISTCLEAR();
     EXPECT_THROW(area.ORDLISTADD(path), tables::Error);
-    EXPECT_THROW(area.ORDLISTADD(dir_ / "BROKEN"), tables::Error);
+    EXPECT_THROW(area.ORDLISTADD(dir_.file("BROKEN")), tables::Error);
     EXPECT_EQ(db_.OpenAliases(), std::vector<std::string>{"FLOATTAB"});
     EXPECT_EQ(area.ORDSETFOCUS(), "");
     EXPECT_EQ(area.RECNO(), 1u);
@@ -236,8 +236,8 @@ TEST_F(WorkAreas, NewTableTakesTheLowestFreeAreaAndBecomesCurrent) {
 
 TEST_F(WorkAreas, AliasInUseFailsAndLeavesTheFirstAreaOpen) {
     const std::string first = Copy("FLOATTAB");
-    fs::create_directory(dir_ / "other");
-    const std::string second = CopyFixture("FLOATTAB", dir_ / "other");
+    fs::create_directory(dir_.file("other"));
+    const std::string second = CopyFixture("FLOATTAB", dir_.path() / "other");
     db_.DBUSEAREA(true, first);
     EXPECT_THROW(db_.DBUSEAREA(true, second), tables::Error);
     EXPECT_EQ(db_.OpenAliases(), std::vector<std::string>{"FLOATTAB"});
@@ -251,17 +251,32 @@ TEST_F(WorkAreas, AliasesNotInUseRaise) {
     EXPECT_THROW(db_.Area("NOPE"), tables::Error);
 }
 
-TEST_F(WorkAreas, CloseAllClosesEveryAreaAndSelectsAreaOne) {
+// Both close every area; only the close-all step selects area 1 again, so
+// an open without a new area lands in area 1 after it and in the area that
+// was current after DBCLOSEALL.
+TEST_F(WorkAreas, CloseAllStepsCloseEveryAreaAndDifferInTheAreaLeftCurrent) {
+    struct Case {
+        const char* name;
+        void (tables::Engine::*closeAll)();
+        const char* areaOfTheNextOpen;
+    };
     const std::string a = Copy("FLOATTAB"), b = Copy("HIGHKEYS"), c = Copy("MEMOTAB");
-    db_.DBUSEAREA(true, a);
-    db_.DBUSEAREA(true, b);
-    db_.CloseAll();
-    EXPECT_TRUE(db_.OpenAliases().empty());
-    EXPECT_FALSE(db_.HoldsFile(a + ".dbf"));
-    db_.DBUSEAREA(false, c);  // opens in the current area
-    db_.DBUSEAREA(true, a);
-    db_.DBSELECTAREA("1");
-    EXPECT_EQ(db_.ALIAS(), "MEMOTAB");
+    const Case steps[] = {
+        {"DBCLOSEALL", &tables::Engine::DBCLOSEALL, "2"},
+        {"CloseAllAndSelectAreaOne", &tables::Engine::CloseAllAndSelectAreaOne, "1"},
+    };
+    for (const Case& step : steps) {
+        SCOPED_TRACE(step.name);
+        db_.DBUSEAREA(true, a);
+        db_.DBUSEAREA(true, b);
+        (db_.*step.closeAll)();
+        EXPECT_TRUE(db_.OpenAliases().empty());
+        EXPECT_FALSE(db_.HoldsFile(a + ".dbf"));
+        db_.DBUSEAREA(false, c);  // opens in the current area
+        db_.DBSELECTAREA(step.areaOfTheNextOpen);
+        EXPECT_EQ(db_.ALIAS(), "MEMOTAB");
+        db_.DBCLOSEALL();
+    }
 }
 
 // ---- orders

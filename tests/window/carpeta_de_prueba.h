@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "Quendral/ajustes.h"
-#include "platform/tables/tables.h"
 #include "tests/support/tablewriter.h"
 
 namespace window_test {
@@ -26,7 +25,6 @@ protected:
     }
 
     void TearDown() override {
-        tables::engine().CloseAll();
         ::unsetenv("WINEPREFIX");
         std::filesystem::current_path(anterior_);
     }
@@ -35,7 +33,7 @@ protected:
     std::filesystem::path prefijo() const { return carpeta() / "prefijo"; }
 
 private:
-    tablewriter::TempDir carpeta_;
+    testing_support::TempDir carpeta_;
     std::filesystem::path anterior_;
 };
 

@@ -442,10 +442,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w_));
         CatchUp();
     }
-    void TearDown() override {
-        QtWindowTest::TearDown();
-        platform::setClock(nullptr);
-    }
 
     void Advance(int ms) { clock_.seconds += ms / 1000.0; }
     // One interval later, whatever the window owed is painted.

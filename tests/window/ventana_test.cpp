@@ -142,7 +142,7 @@ protected:
         espia.start();
     }
 
-    const tablewriter::TempDir dornavi_ = tablewriter::copyFolder(kMuestra);
+    const testing_support::TempDir dornavi_ = tablewriter::copyFolder(kMuestra);
     quendral::TBrisel o_;
     ScriptedBoxes boxes_;
     ScriptedPickers pickers_;

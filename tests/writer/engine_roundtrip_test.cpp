@@ -53,7 +53,7 @@ public:
     tables::WorkArea& area() { return engine_.Current(); }
 
 private:
-    tablewriter::TempDir dir_;
+    testing_support::TempDir dir_;
     std::vector<writertest::Person> people_;
     tables::Engine engine_;
 };
@@ -169,7 +169,7 @@ TEST(WriterRoundTripTable, TagsWithoutVisibleKeysGiveAnEmptyWalk) {
         plan.tags = {tablewriter::tagOn(plan, "TK", "K"), tablewriter::tagOn(plan, "TNONE", "K")};
         plan.tags[1].forExpression = "S=\"X\"";
         plan.tags[1].forCondition = [](const tablewriter::Record& r) { return r["S"] == "X"; };
-        const tablewriter::TempDir dir;
+        const testing_support::TempDir dir;
         tablewriter::writeTable(dir.path(), "EDGE", plan);
         tables::Engine engine;
         engine.SetDeleted(true);
@@ -230,7 +230,7 @@ TEST(WriterRoundTripTable, KeyOrderWalksReadEachRecordsOwnFields) {
         row.values = {groupKey(r.group), seqText(r.seq), recno / 4.0, note(recno)};
         row.deleted = deleted(recno);
     };
-    const tablewriter::TempDir dir;
+    const testing_support::TempDir dir;
     tablewriter::writeTable(dir.path(), "HIST", plan);
     tables::Engine engine;
     engine.SetDeleted(true);

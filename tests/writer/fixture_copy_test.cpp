@@ -15,6 +15,7 @@
 namespace {
 
 using namespace tablewriter;
+using testing_support::TempDir;
 
 struct TagCase {
     std::string name;

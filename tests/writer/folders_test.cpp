@@ -1,4 +1,5 @@
-// The folder helpers that tests use to make variants of fixture folders.
+// The temporary folder and the folder helpers that tests use to make
+// variants of fixture folders and to tell whether a folder changed.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace tablewriter;
+using testing_support::TempDir;
 
 void writeText(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-TEST(WriterTempDir, RemovesItselfWithWhatTestsLeftInside) {
+TEST(TempDir, RemovesItselfWithWhatTestsLeftInside) {
     fs::path kept;
     {
         const TempDir dir;
@@ -31,7 +33,7 @@ TEST(WriterTempDir, RemovesItselfWithWhatTestsLeftInside) {
     EXPECT_FALSE(fs::exists(kept));
 }
 
-TEST(WriterTempDir, MovingHandsOverTheFolder) {
+TEST(TempDir, MovingHandsOverTheFolder) {
     TempDir first;
     const fs::path path = first.path();
     TempDir second(std::move(first));
@@ -64,6 +66,39 @@ TEST(WriterCopyFolder, LeavesSubfoldersOut) {
     const TempDir copy = copyFolder(source.path());
     EXPECT_TRUE(fs::exists(copy.file("A.dbf")));
     EXPECT_FALSE(fs::exists(copy.file("sub")));
+}
+
+// Any change to a file of the folder shows in its snapshot; subfolders are
+// not part of it.
+TEST(WriterSnapshotFolder, SeesEveryChangeOfTheFolderFiles) {
+    struct Case {
+        const char* name;
+        void (*change)(const fs::path& folder);
+        bool seen;
+    };
+    const Case cases[] = {
+        {"one byte changed", [](const fs::path& f) { patchBytes(f / "A.dbf", 1, "X"); }, true},
+        {"a file grown", [](const fs::path& f) { patchBytes(f / "A.dbf", 3, "d"); }, true},
+        {"a file emptied", [](const fs::path& f) { truncateFile(f / "B.cdx", 0); }, true},
+        {"a file removed", [](const fs::path& f) { removeFile(f / "B.cdx"); }, true},
+        {"a file added", [](const fs::path& f) { writeText(f / "C.txt", ""); }, true},
+        {"a file renamed", [](const fs::path& f) { fs::rename(f / "B.cdx", f / "b.cdx"); }, true},
+        {"a subfolder's file changed",
+         [](const fs::path& f) { writeText(f / "sub" / "D.dbf", "z"); }, false},
+        {"a byte written as it was", [](const fs::path& f) { patchBytes(f / "A.dbf", 0, "a"); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        writeText(dir.path() / "A.dbf", "abc");
+        writeText(dir.path() / "B.cdx", std::string("\0\x01", 2));
+        fs::create_directory(dir.path() / "sub");
+        const FolderSnapshot before = snapshotFolder(dir.path());
+        EXPECT_EQ(before.size(), 2u);
+        c.change(dir.path());
+        EXPECT_EQ(snapshotFolder(dir.path()) != before, c.seen);
+    }
 }
 
 TEST(WriterFileEdits, PatchTruncateAndRemove) {

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace tablewriter;
+using testing_support::TempDir;
 using writertest::PeopleTag;
 
 unsigned u16(const std::string& b, std::size_t at) {
