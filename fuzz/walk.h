@@ -1,8 +1,8 @@
 #pragma once
 // What the fuzz targets and the damaged-input tests ask of a table through
 // the engine's public operations: open it, list its fields and tags, walk it
-// in record order and in every tag's order reading every field, walk a few
-// scopes, and run the index step again. A damaged table must end this with
+// in record order, count every tag's keys and walk it in the tag's order
+// reading every field, walk a few scopes, and run the index step again. A damaged table must end this with
 // tables::Error; any other exception, a crash or a hang is a fault.
 
 #include <cstddef>

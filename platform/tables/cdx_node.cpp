@@ -153,6 +153,17 @@ void Leaf::CheckThrough(int i) {
     checked_ = end;
 }
 
+void Leaf::CheckRecordNumbers() {
+    const std::uint64_t recnoMask = Mask(layout_.recordBits);
+    const int nb = layout_.entryBytes;
+    const std::uint8_t* entry = page_.data() + kLeafEntriesAt;
+    for (int j = 0; j < count_; ++j, entry += nb) {
+        const std::uint64_t recno = EntryBits(entry, nb) & recnoMask;
+        if (recno - 1 >= tree_.maxValue) Damaged(tree_, "record number outside the table");
+        values_[static_cast<std::size_t>(j)] = static_cast<std::uint32_t>(recno);
+    }
+}
+
 // Key i is the first dup bytes of key i - 1, its stored bytes, then trail
 // fill bytes. So it holds the own part of each entry back from it that
 // shares fewer bytes than every entry after it, down to one that shares

@@ -124,10 +124,10 @@ public:
     // none. before is how key from - 1 compares with target
     // (kBeforeEveryKey when from is 0) and must itself not be wanted.
     int Find(int from, Match before, std::string_view target, bool above);
-    // Checks every entry, so that Value(i) holds for every key.
-    void CheckAll() {
-        if (checked_ < count_) CheckThrough(count_ - 1);
-    }
+    // Checks the record number of every entry (1..tree.maxValue), so that
+    // Value(i) holds for every key, and nothing else of the entries: a pass
+    // that counts keys reads no key bytes.
+    void CheckRecordNumbers();
 
     std::uint32_t Offset() const { return offset_; }
     const NodeHeader& Header() const { return header_; }
@@ -135,7 +135,7 @@ public:
     // The key written out last (keyLength bytes, then room to spare).
     const std::uint8_t* Key() const { return key_.data(); }
     // Record number of key i, once written out, found or checked, or of a
-    // key between those.
+    // key between those; of every key after CheckRecordNumbers.
     std::uint32_t Value(int i) const { return values_[static_cast<std::size_t>(i)]; }
 
 private:

@@ -1,7 +1,6 @@
 #include "platform/tables/key_fill.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/tables/text.h"
 
@@ -32,32 +31,6 @@ bool BinaryKeyType(char type) {
     }
 }
 
-template <typename Word>
-Word Load(const std::uint8_t* p) {
-    Word w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-// Whole words, the last one ending at the last byte (it may overlap the one
-// before): a key's fields are short, and a byte loop over them cost more
-// than the rest of the check.
-bool SameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
-    using W8 = std::uint64_t;
-    using W4 = std::uint32_t;
-    if (n >= 8) {
-        for (std::size_t i = 0; i + 8 < n; i += 8) {
-            if (Load<W8>(a + i) != Load<W8>(b + i)) return false;
-        }
-        return Load<W8>(a + n - 8) == Load<W8>(b + n - 8);
-    }
-    if (n >= 4) return Load<W4>(a) == Load<W4>(b) && Load<W4>(a + n - 4) == Load<W4>(b + n - 4);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (a[i] != b[i]) return false;
-    }
-    return true;
-}
-
 const FieldDesc* FieldNamed(std::string_view name, const std::vector<FieldDesc>& fields) {
     for (const FieldDesc& f : fields) {
         if (EqualsNoCase(f.info.name, name)) return &f;
@@ -77,33 +50,32 @@ std::uint8_t KeyFill(std::string_view keyExpr, bool nullMarker, const std::vecto
     return f != nullptr && BinaryKeyType(f->info.type) ? 0x00 : 0x20;
 }
 
-std::vector<KeyPart> PlainFieldKey(std::string_view keyExpr, const std::vector<FieldDesc>& fields) {
-    std::vector<KeyPart> parts;
+std::optional<KeyFields> KeyFields::Of(std::string_view keyExpr, int keyLength,
+                                       const std::vector<FieldDesc>& fields) {
+    KeyFields layout;
+    layout.keyLength_ = static_cast<std::uint32_t>(keyLength);
+    std::uint32_t at = 0;
     for (;;) {
         const std::size_t plus = keyExpr.find('+');
         const FieldDesc* f = FieldNamed(TrimBlanks(keyExpr.substr(0, plus)), fields);
-        if (f == nullptr || f->info.type != 'C') return {};
-        const KeyPart part{f->offset, static_cast<std::uint32_t>(f->info.length)};
-        if (!parts.empty() && parts.back().offset + parts.back().length == part.offset) {
-            parts.back().length += part.length;  // fields side by side: one compare
-        } else {
-            parts.push_back(part);
+        if (f == nullptr || f->info.type != 'C') return std::nullopt;
+        const std::uint32_t n = std::min(static_cast<std::uint32_t>(f->info.length), layout.keyLength_ - at);
+        std::vector<Span>& spans = layout.spans_;
+        if (!spans.empty() && spans.back().recordAt + spans.back().length == f->offset) {
+            spans.back().length += n;  // fields side by side: one compare
+        } else if (n > 0) {
+            spans.push_back(Span{f->offset, at, n});
         }
-        if (plus == std::string_view::npos) return parts;
+        at += n;
+        if (plus == std::string_view::npos) break;
         keyExpr.remove_prefix(plus + 1);
     }
+    layout.blanksAt_ = at;
+    return layout;
 }
 
-bool KeyIsRecord(const std::uint8_t* key, int keyLength, const std::uint8_t* record,
-                 const std::vector<KeyPart>& parts) {
-    std::size_t at = 0;
-    const std::size_t length = static_cast<std::size_t>(keyLength);
-    for (const KeyPart& part : parts) {
-        const std::size_t n = std::min<std::size_t>(part.length, length - at);
-        if (!SameBytes(key + at, record + part.offset, n)) return false;
-        at += n;
-    }
-    return std::all_of(key + at, key + length, [](std::uint8_t b) { return b == ' '; });
+bool KeyFields::Blanks(const std::uint8_t* p, std::size_t n) {
+    return std::all_of(p, p + n, [](std::uint8_t b) { return b == ' '; });
 }
 
 }  // namespace tables::detail

@@ -1,7 +1,5 @@
 #include "platform/tables/seen_records.h"
 
-#include <algorithm>
-
 namespace tables::detail {
 namespace {
 
@@ -19,12 +17,8 @@ SeenRecords::SeenRecords(std::uint32_t maxValue)
 
 void SeenRecords::Clear() {
     if (bitmap_) {
-        if (noted_.size() < bits_.size()) {
-            for (std::uint32_t value : noted_) bits_[value >> 6] = 0;
-        } else {
-            std::fill(bits_.begin(), bits_.end(), 0);
-        }
-        noted_.clear();
+        for (std::uint32_t word : touched_) bits_[word] = 0;
+        touched_.clear();
     } else {
         for (std::uint32_t slot : used_) slots_[slot] = 0;
         used_.clear();

@@ -5,9 +5,11 @@
 // since a damaged header can make that count huge. A bitmap over every
 // number that can occur, when it takes at most kBitmapBytes, serves every
 // walk from its first number; a larger one serves a walk only once it has
-// met a 64th of those numbers (at most eight bytes per number met), and a
-// small open-addressing set serves it until then. Clearing the bitmap clears
-// the bits the walk set, or all of it once that is cheaper.
+// met a 64th of those numbers (with the list below, at most twelve bytes per
+// number met), and a small open-addressing set serves it until then.
+// Clearing the bitmap clears the words the walk set bits in, which it lists
+// as it first sets one: a walk's numbers mostly lie together (one employee's
+// amounts), so the list is short, and never longer than the bitmap.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,8 +35,8 @@ private:
         std::uint64_t& word = bits_[value >> 6];
         const std::uint64_t bit = std::uint64_t{1} << (value & 63);
         if ((word & bit) != 0) return false;
+        if (word == 0) touched_.push_back(value >> 6);
         word |= bit;
-        if (noted_.size() < bits_.size()) noted_.push_back(value);
         return true;
     }
     bool InsertHashed(std::uint32_t value);
@@ -48,8 +50,7 @@ private:
     std::vector<std::uint32_t> slots_;  // 0: empty; a power of two in size
     std::vector<std::uint32_t> used_;   // the slots taken, in the order taken
     std::vector<std::uint64_t> bits_;   // allocated when first needed
-    // The numbers whose bits this walk set, while fewer than the bitmap's words.
-    std::vector<std::uint32_t> noted_;
+    std::vector<std::uint32_t> touched_;  // the words this walk set bits in
 };
 
 }  // namespace tables::detail

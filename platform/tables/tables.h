@@ -24,7 +24,8 @@
 //  - a cursor's leaf (Leaf): one decoded copy of the leaf it stands on; its
 //    key is valid until the cursor moves.
 //  - a cursor's record set (SeenRecords): the record numbers of one walk, a
-//    bitmap of at most 1 MiB, or at most eight bytes per record walked.
+//    bitmap of at most 1 MiB with a list of the words a walk set bits in, or
+//    at most twelve bytes per record walked.
 
 #include <cstdint>
 #include <functional>

@@ -123,7 +123,7 @@ std::uint32_t TagCursor::CountKeys() {
     try {
         Load(Descend(Pick::First, {}));
         do {
-            leaf_.CheckAll();
+            leaf_.CheckRecordNumbers();
             for (int i = 0; i < leaf_.Count(); ++i) Note(leaf_.Value(i));
             keys += static_cast<std::uint32_t>(leaf_.Count());
         } while (LoadSibling(Side::Right));

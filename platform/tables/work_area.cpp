@@ -51,7 +51,9 @@ bool Area::Holds(const FileId& id) const {
 void Area::AddOrders(CdxFile& file) {
     for (const TagHeader& tag : file.Tags()) {
         Order& o = orders_.emplace_back(Order{&file, &tag, std::nullopt, std::nullopt});
-        if (tag.machineCollation && !tag.NullMarker()) o.keyFields = PlainFieldKey(tag.keyExpr, table_.Fields());
+        if (tag.machineCollation && !tag.NullMarker()) {
+            o.keyFields = KeyFields::Of(tag.keyExpr, tag.tree.keyLength, table_.Fields());
+        }
     }
 }
 
@@ -233,9 +235,13 @@ bool Area::Settle(std::uint32_t recno) {
 // controlling order's keys are plain fields.
 void Area::CheckKey(const std::uint8_t* record) const {
     const Order& o = Controlling();
-    if (o.keyFields.empty() || KeyIsRecord(cursor_->Key(), o.tag->tree.keyLength, record, o.keyFields)) return;
-    throw IndexMismatch(alias_, o.tag->tree.name + ": the key of record " + std::to_string(cursor_->Value()) +
-                                    " is not its fields");
+    if (!o.keyFields || o.keyFields->Match(cursor_->Key(), record)) return;
+    KeyNotItsFields();
+}
+
+void Area::KeyNotItsFields() const {
+    throw IndexMismatch(alias_, Controlling().tag->tree.name + ": the key of record " +
+                                    std::to_string(cursor_->Value()) + " is not its fields");
 }
 
 // A record not read yet was reached through a key (see Settle), which the

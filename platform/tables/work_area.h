@@ -61,8 +61,8 @@ private:
         const TagHeader* tag;
         std::optional<std::string> top;
         std::optional<std::string> bottom;
-        // The fields each key must equal; empty when keys are not checked.
-        std::vector<KeyPart> keyFields = {};
+        // The fields each key must equal; none when keys are not checked.
+        std::optional<KeyFields> keyFields = std::nullopt;
         bool keysCounted = false;  // a key for every record, by CheckKeyCount
     };
 
@@ -85,6 +85,7 @@ private:
     bool Visible(const std::uint8_t* record) const;
     bool Settle(std::uint32_t recno);
     void CheckKey(const std::uint8_t* record) const;
+    [[noreturn]] void KeyNotItsFields() const;
     std::uint32_t MarksAfter() const;
     bool WalksEveryRecord() const;
     const std::uint8_t* CurrentRecord() const;

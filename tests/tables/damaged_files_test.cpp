@@ -1,6 +1,7 @@
 // Damaged tables, indexes and memo files, made by patching copies of the
-// fixtures. Each must fail with tables::Error at some step (open, index step,
-// a tag's full walk, a scope, a field read), never crash or loop.
+// fixtures. Each must fail with tables::Error at some step of the table walk
+// the fuzz targets run (open, a walk in record order or in a tag's order, a
+// key count, a scope, a field read, the index step), never crash or loop.
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fuzz/walk.h"
 #include "platform/tables/tables.h"
 #include "tests/tables/table_files.h"
 
@@ -67,6 +69,9 @@ void RequireHighKeys(const Bytes& b) {
                 Le32(b, kDescLeafA + 8) == kDescLeafB && Le32(b, kDescLeafA + 4) == 0xFFFFFFFF,
             "HIGHKEYS.cdx");
 }
+
+// A scope walked in every tag besides those the walk picks itself.
+constexpr const char* kScope = "A";
 
 struct Defect {
     const char* name;
@@ -132,34 +137,6 @@ const std::vector<Defect>& Defects() {
     return defects;
 }
 
-// Visits every record of the current order, reading every field. A walk that
-// meets more records than the table has has looped.
-void WalkReadingFields(tables::WorkArea& area) {
-    const int fields = static_cast<int>(area.DBSTRUCT().size());
-    std::uint32_t visited = 0;
-    for (area.DBGOTOP(); !area.Eof(); area.DBSKIP()) {
-        if (++visited > area.LASTREC()) throw std::logic_error("the walk does not end");
-        for (int pos = 1; pos <= fields; ++pos) area.FieldGet(pos);
-    }
-}
-
-// Open, index step, then every tag: a full walk and a scope; then record order.
-void Exercise(tables::Engine& db, const std::string& path) {
-    db.DBUSEAREA(true, path);
-    tables::WorkArea& area = db.Current();
-    area.ORDLISTCLEAR();
-    area.ORDLISTADD(path);
-    for (const tables::TagInfo& tag : area.Tags()) {
-        area.ORDSETFOCUS(tag.name);
-        WalkReadingFields(area);
-        area.ORDSCOPE(0, "A");
-        area.ORDSCOPE(1, "A");
-        WalkReadingFields(area);
-    }
-    area.ORDSETFOCUS("");
-    WalkReadingFields(area);
-}
-
 class DamagedFiles : public ::testing::TestWithParam<Defect> {};
 
 TEST_P(DamagedFiles, FailWithErrorAndReleaseTheFiles) {
@@ -173,7 +150,7 @@ TEST_P(DamagedFiles, FailWithErrorAndReleaseTheFiles) {
 
     tables::Engine db;
     db.SetDeleted(true);
-    EXPECT_THROW(Exercise(db, path), tables::Error);
+    EXPECT_THROW(fuzz::Exercise(db, path, kScope), tables::Error);
     db.CloseAllAndSelectAreaOne();
     EXPECT_FALSE(db.HoldsFile(path + ".dbf"));
     EXPECT_FALSE(db.HoldsFile(path + ".cdx"));
@@ -186,7 +163,7 @@ TEST(DamagedFilesBaseline, UndamagedFixturesPassEveryStep) {
         TempDir dir;
         tables::Engine db;
         db.SetDeleted(true);
-        EXPECT_NO_THROW(Exercise(db, CopyFixture(fixture, dir.path()))) << fixture;
+        EXPECT_NO_THROW(fuzz::Exercise(db, CopyFixture(fixture, dir.path()), kScope)) << fixture;
     }
 }
 
