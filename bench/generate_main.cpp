@@ -20,7 +20,7 @@ bool parse(std::string_view text, Number& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::FolderSpec plan;
+    bench::FolderPlan plan;
     if ((argc != 4 && argc != 5) || !parse(argv[2], plan.employees) ||
         !parse(argv[3], plan.amountsPerEmployee) || (argc == 5 && !parse(argv[4], plan.seed))) {
         std::cerr << "usage: quendral-bench-gen FOLDER EMPLOYEES AMOUNTS [SEED]\n";

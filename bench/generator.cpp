@@ -15,9 +15,9 @@ namespace bench {
 namespace {
 
 using tablewriter::Date;
-using tablewriter::FieldSpec;
+using tablewriter::FieldPlan;
 using tablewriter::Row;
-using tablewriter::TableSpec;
+using tablewriter::TablePlan;
 using tablewriter::Value;
 
 const std::string kOrganisation = "1500100";
@@ -187,7 +187,7 @@ bool deletedBefore(std::uint32_t visible, std::uint32_t employees) {
     return visible % kDeletedEmployeeEvery == slot;
 }
 
-std::vector<Employee> makeEmployees(const FolderSpec& plan) {
+std::vector<Employee> makeEmployees(const FolderPlan& plan) {
     Random random(hashOf({plan.seed, 1}));
     std::unordered_set<std::string> taken;
     std::vector<Employee> employees;
@@ -227,7 +227,7 @@ std::string conceptCode(const History& h, std::uint32_t number) {
 }
 
 // Cents of an amount, 0.01 to 49,999.99, from what identifies the record.
-std::string amountText(const History& h, const FolderSpec& plan, const AmountRow& row, int fortnight) {
+std::string amountText(const History& h, const FolderPlan& plan, const AmountRow& row, int fortnight) {
     const std::uint64_t cents =
         1 + hashOf({plan.seed, h.salt, row.employee, row.code, static_cast<std::uint64_t>(row.kind),
                     static_cast<std::uint64_t>(fortnight)}) % 4999999;
@@ -267,8 +267,8 @@ std::vector<AmountRow> amountRows(const History& h, const std::vector<Employee>&
     return rows;
 }
 
-TableSpec historySpec(const History& h) {
-    TableSpec plan;
+TablePlan historyPlan(const History& h) {
+    TablePlan plan;
     plan.lastUpdate = kLastUpdate;
     plan.fields.push_back({h.conceptField, 'C', 4, 0});
     for (int f = 1; f <= kFortnights; ++f) {
@@ -288,16 +288,16 @@ TableSpec historySpec(const History& h) {
     return plan;
 }
 
-void writeHistory(const std::filesystem::path& folder, const History& h, const FolderSpec& folderSpec,
+void writeHistory(const std::filesystem::path& folder, const History& h, const FolderPlan& folderPlan,
                   const std::vector<Employee>& employees) {
     const std::vector<AmountRow> rows = amountRows(h, employees);
-    TableSpec plan = historySpec(h);
+    TablePlan plan = historyPlan(h);
     plan.rowCount = static_cast<std::uint32_t>(rows.size());
     plan.makeRow = [&](std::uint32_t recno, Row& row) {
         const AmountRow& r = rows[recno - 1];
         const std::string code = conceptCode(h, r.code);
         row.values.emplace_back(code);
-        for (int f = 1; f <= kFortnights; ++f) row.values.emplace_back(amountText(h, folderSpec, r, f));
+        for (int f = 1; f <= kFortnights; ++f) row.values.emplace_back(amountText(h, folderPlan, r, f));
         row.values.emplace_back(employees[r.employee].rfc);
         row.values.emplace_back(kOrganisation);
         row.values.emplace_back(r.kind == AmountKind::OtherYear ? kOtherYear : kYear);
@@ -311,7 +311,7 @@ void writeHistory(const std::filesystem::path& folder, const History& h, const F
 // ---- The other tables ----
 
 void writeEmployees(const std::filesystem::path& folder, const std::vector<Employee>& employees) {
-    TableSpec plan;
+    TablePlan plan;
     plan.lastUpdate = kLastUpdate;
     plan.fields = {{"CCCVEORG", 'C', 7, 0},  {"CCRFCEMP", 'C', 13, 0}, {"CCCVEEMP", 'C', 8, 0},
                    {"CCAPEPAT", 'C', 40, 0}, {"CCAPEMAT", 'C', 40, 0}, {"CCNOMBRE", 'C', 40, 0},
@@ -340,7 +340,7 @@ void writeCensus(const std::filesystem::path& folder, const std::vector<Employee
     for (const Employee& e : employees) {
         if (!e.deleted) visible.push_back(&e);
     }
-    TableSpec plan;
+    TablePlan plan;
     plan.lastUpdate = kLastUpdate;
     plan.fields = {{"CCEMAIL", 'C', 60, 0}, {"CCRFCEMP", 'C', 13, 0}, {"CCEDOCIV", 'C', 1, 0},
                    {"CCMUNRES", 'C', 3, 0}, {"CCCODPOS", 'C', 5, 0},  {"CCEDORES", 'C', 2, 0},
@@ -358,7 +358,7 @@ void writeCensus(const std::filesystem::path& folder, const std::vector<Employee
 // The organisation catalogue of the sample folder: the first record in
 // Z1CATORG order is the deleted 0000001, then 1500100.
 void writeOrganisations(const std::filesystem::path& folder) {
-    TableSpec plan;
+    TablePlan plan;
     plan.lastUpdate = kLastUpdate;
     plan.fields = {{"CCCVEMUN", 'C', 3, 0},  {"CNSTATUS", 'N', 1, 0}, {"CCNOMORG", 'C', 80, 0},
                    {"CCCVEORG", 'C', 10, 0}, {"CCSIGLAS", 'C', 10, 0}};
@@ -376,7 +376,7 @@ void writeOrganisations(const std::filesystem::path& folder) {
 }
 
 void writeInstitution(const std::filesystem::path& folder) {
-    TableSpec plan;
+    TablePlan plan;
     plan.lastUpdate = kLastUpdate;
     plan.fields = {{"CCNOMINS", 'C', 40, 0}, {"CCCODPOS", 'C', 5, 0}, {"CNTELEFO", 'N', 10, 0}};
     plan.rows = {Row{{"Oficinas centrales", "5010", 7222145}, false}};
@@ -389,7 +389,7 @@ void writeExecutable(const std::filesystem::path& folder) {
     if (!out.flush()) throw std::runtime_error("cannot write " + (folder / "trubek.exe").string());
 }
 
-std::vector<History> histories(const FolderSpec& plan) {
+std::vector<History> histories(const FolderPlan& plan) {
     const std::uint32_t income = (plan.amountsPerEmployee + 1) / 2;
     return {{"QVHISING", "CCCVEING", "CNING", 'P', income, 17},
             {"QVHISDED", "CCCVEDES", "CNDES", 'D', plan.amountsPerEmployee - income, 131}};
@@ -397,7 +397,7 @@ std::vector<History> histories(const FolderSpec& plan) {
 
 }  // namespace
 
-FolderFacts factsOf(const FolderSpec& plan) {
+FolderFacts factsOf(const FolderPlan& plan) {
     if (plan.employees == 0) throw std::invalid_argument("a Dornavi folder needs at least one employee");
     FolderFacts facts;
     facts.visibleEmployees = plan.employees;
@@ -416,7 +416,7 @@ FolderFacts factsOf(const FolderSpec& plan) {
     return facts;
 }
 
-FolderFacts generateFolder(const std::filesystem::path& folder, const FolderSpec& plan) {
+FolderFacts generateFolder(const std::filesystem::path& folder, const FolderPlan& plan) {
     const FolderFacts facts = factsOf(plan);
     std::filesystem::create_directories(folder);
     const std::vector<Employee> employees = makeEmployees(plan);

@@ -24,7 +24,7 @@
 
 namespace bench {
 
-struct FolderSpec {
+struct FolderPlan {
     std::uint32_t employees = 5000;          // visible employees
     std::uint32_t amountsPerEmployee = 30;   // visible amount records of each
     std::uint64_t seed = 20100707;
@@ -46,10 +46,10 @@ struct FolderFacts {
 // Writes the folder (created when missing; the seven files are replaced).
 // Throws std::invalid_argument for no employees, std::runtime_error when a
 // file cannot be written.
-FolderFacts generateFolder(const std::filesystem::path& folder, const FolderSpec& plan);
+FolderFacts generateFolder(const std::filesystem::path& folder, const FolderPlan& plan);
 
 // The facts of a folder generateFolder would write, without writing it.
-FolderFacts factsOf(const FolderSpec& plan);
+FolderFacts factsOf(const FolderPlan& plan);
 
 // Bytes of one payroll record: 700 characters and CR LF.
 inline constexpr std::uint64_t kPayrollRecordBytes = 702;

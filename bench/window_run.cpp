@@ -17,12 +17,12 @@ namespace {
 
 // What the routine that runs inside the program's event loop needs and
 // gives back; the program's start function leaves no other way in.
-struct Session {
+struct WindowRunState {
     std::string folder;
     std::string output;
     Measurement result;
 };
-Session* session = nullptr;
+WindowRunState* session = nullptr;
 
 // Counts the paint work a run causes: paint events by widget class, and the
 // passes in which the window's backing store is painted and flushed. Class
@@ -94,7 +94,7 @@ void ScheduleDrive() {
 
 Measurement WindowRun(const std::string& folder, const std::string& output) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    Session here{folder, output, {}};
+    WindowRunState here{folder, output, {}};
     here.result.note = "the window closed before the run";
     session = &here;
     static const bool registered = (qAddPreRoutine(ScheduleDrive), true);

@@ -139,7 +139,7 @@ TagHeader CdxFile::ReadTagHeader(const std::string& name, std::uint32_t offset, 
 }
 
 // A root of 0 or past the end, or a page that holds no node, fails the open.
-void CdxFile::CheckRoot(const TreeSpec& tree) {
+void CdxFile::CheckRoot(const TreeShape& tree) {
     const NodeHeader header = ReadNodeHeader(Page(tree.root, tree));
     if (header.attributes > 3) throw Error(tree.name + ": damaged index (root is not a node)");
     if (!header.IsLeaf()) CheckInterior(header, tree);
@@ -149,21 +149,21 @@ bool CdxFile::InHeader(std::uint32_t offset) const {
     return std::binary_search(headerPages_.begin(), headerPages_.end(), offset);
 }
 
-void CdxFile::CheckNodeOffset(std::uint32_t offset, const TreeSpec& tree) const {
+void CdxFile::CheckNodeOffset(std::uint32_t offset, const TreeShape& tree) const {
     if (offset % kPageSize != 0 || offset < kHeaderSize || offset + std::uint64_t{kPageSize} > file_.Size() ||
         InHeader(offset)) {
         throw Error(tree.name + ": damaged index (node pointer outside the key pages)");
     }
 }
 
-const std::uint8_t* CdxFile::Page(std::uint32_t offset, const TreeSpec& tree) {
+const std::uint8_t* CdxFile::Page(std::uint32_t offset, const TreeShape& tree) {
     CheckNodeOffset(offset, tree);
     if (const std::uint8_t* kept = Kept(offset)) return kept;
     if (!leaves_.Full()) return ReadRun(offset);
     return ReadAlone(offset);
 }
 
-const std::uint8_t* CdxFile::PassPage(std::uint32_t offset, const TreeSpec& tree, PassRun& run) {
+const std::uint8_t* CdxFile::PassPage(std::uint32_t offset, const TreeShape& tree, PassRun& run) {
     CheckNodeOffset(offset, tree);
     if (const std::uint8_t* kept = Kept(offset)) return kept;
     if (offset - run.first >= std::uint64_t{run.pages} * kPageSize) {  // unsigned: also below first

@@ -41,7 +41,7 @@ struct TagHeader {
     bool machineCollation = true;  // keys are the expression's bytes, not weights
     std::string keyExpr;
     std::string forExpr;
-    TreeSpec tree;
+    TreeShape tree;
 
     bool Unique() const { return (options & 0x01) != 0; }
     bool NullMarker() const { return (options & 0x02) != 0; }
@@ -61,7 +61,7 @@ public:
     // The node page at offset; raises Error (naming tree) when offset is not
     // a node page of the file: unaligned, in a header, or past the end. The
     // bytes stay valid until the next call.
-    const std::uint8_t* Page(std::uint32_t offset, const TreeSpec& tree);
+    const std::uint8_t* Page(std::uint32_t offset, const TreeShape& tree);
 
     // Pages read for one pass over a tag's leaf chain. A writer lays leaves
     // out in key order, so each read brings the page asked for and the ones
@@ -72,18 +72,18 @@ public:
         std::vector<std::uint8_t> bytes;
     };
     // As Page, for a pass; the bytes stay valid until the next call with run.
-    const std::uint8_t* PassPage(std::uint32_t offset, const TreeSpec& tree, PassRun& run);
+    const std::uint8_t* PassPage(std::uint32_t offset, const TreeShape& tree, PassRun& run);
 
 private:
     void ReadIndexHeader();
     std::vector<std::pair<std::string, std::uint32_t>> ReadTagList();
     TagHeader ReadTagHeader(const std::string& name, std::uint32_t offset, const DbfTable& table);
-    void CheckRoot(const TreeSpec& tree);
+    void CheckRoot(const TreeShape& tree);
     bool InHeader(std::uint32_t offset) const;
-    void CheckNodeOffset(std::uint32_t offset, const TreeSpec& tree) const;
+    void CheckNodeOffset(std::uint32_t offset, const TreeShape& tree) const;
 
     NativeFile file_;
-    TreeSpec tagList_;
+    TreeShape tagList_;
     std::vector<TagHeader> tags_;
     std::vector<std::uint32_t> headerPages_;  // sorted
 

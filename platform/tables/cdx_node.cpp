@@ -20,7 +20,7 @@ constexpr int kTrailBitsAt = 22;
 constexpr int kEntryBytesAt = 23;
 constexpr int kLeafEntriesAt = 24;
 
-[[noreturn]] void Damaged(const TreeSpec& tree, const char* why) {
+[[noreturn]] void Damaged(const TreeShape& tree, const char* why) {
     throw Error(tree.name + ": damaged index (" + why + ")");
 }
 
@@ -59,7 +59,7 @@ std::uint64_t EntryBits(const std::uint8_t* p, int nb) {
 // An entry's failure, unless an entry up to it already had its key bytes
 // overlap the entries: that is reported first, as a check of each entry in
 // turn would.
-[[noreturn]] void EntryDamaged(const TreeSpec& tree, bool overlapSoFar, const char* why) {
+[[noreturn]] void EntryDamaged(const TreeShape& tree, bool overlapSoFar, const char* why) {
     Damaged(tree, overlapSoFar ? "leaf key bytes overlap the entries" : why);
 }
 
@@ -99,7 +99,7 @@ Match MatchKey(const std::uint8_t* key, std::string_view target) {
     return {at, key[at] < t[at] ? -1 : 1};
 }
 
-Leaf::Leaf(const TreeSpec& tree) : tree_(tree) { fillBlock_.fill(tree.fill); }
+Leaf::Leaf(const TreeShape& tree) : tree_(tree) { fillBlock_.fill(tree.fill); }
 
 void Leaf::Decode(const std::uint8_t* page, std::uint32_t offset) {
     offset_ = kNoNode;
@@ -247,7 +247,7 @@ Match Leaf::CompareFrom(LeafEntry e, std::string_view target) const {
     return {n, 0};
 }
 
-void CheckInterior(const NodeHeader& header, const TreeSpec& tree) {
+void CheckInterior(const NodeHeader& header, const TreeShape& tree) {
     if (header.attributes > 3) Damaged(tree, "not a node");
     if (header.count == 0 || header.count > kInteriorArea / (tree.keyLength + 8)) {
         Damaged(tree, "key count cannot fit the node");

@@ -58,7 +58,7 @@ struct NodeHeader {
 NodeHeader ReadNodeHeader(const std::uint8_t* page);
 
 // One tree of the file: a tag, or the tag list itself.
-struct TreeSpec {
+struct TreeShape {
     std::string name;       // for error texts: file and tag
     std::uint32_t root = 0;
     int keyLength = 0;      // 1..kMaxKeyLength
@@ -108,7 +108,7 @@ struct LeafEntry {
 // sought cost more than the rest of the seek.
 class Leaf {
 public:
-    explicit Leaf(const TreeSpec& tree);
+    explicit Leaf(const TreeShape& tree);
 
     // Takes the leaf page at offset; raises Error when the node is not a leaf
     // or its entry layout is impossible. A leaf that fails holds no node
@@ -155,7 +155,7 @@ private:
     void WriteOutFrom(int i, int known);
     void WriteOut(LeafEntry e);
 
-    TreeSpec tree_;
+    TreeShape tree_;
     std::uint32_t offset_ = kNoNode;
     NodeHeader header_;
     int count_ = 0;
@@ -173,7 +173,7 @@ private:
 };
 
 // Raises Error unless header describes an interior node of a key tree.
-void CheckInterior(const NodeHeader& header, const TreeSpec& tree);
+void CheckInterior(const NodeHeader& header, const TreeShape& tree);
 inline const std::uint8_t* InteriorKey(const std::uint8_t* page, int i, int keyLength) {
     constexpr int kInteriorEntriesAt = 12;
     return page + kInteriorEntriesAt + i * (keyLength + 8);

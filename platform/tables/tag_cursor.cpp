@@ -11,13 +11,13 @@ namespace {
 // Real trees are one to four levels deep; this leaves ample room.
 constexpr int kMaxDepth = 64;
 
-[[noreturn]] void Damaged(const TreeSpec& tree, const char* why) {
+[[noreturn]] void Damaged(const TreeShape& tree, const char* why) {
     throw Error(tree.name + ": damaged index (" + why + ")");
 }
 
 }  // namespace
 
-TagCursor::TagCursor(CdxFile& file, TreeSpec tree, std::string table)
+TagCursor::TagCursor(CdxFile& file, TreeShape tree, std::string table)
     : file_(file), tree_(std::move(tree)), table_(std::move(table)), leaf_(tree_), seen_(tree_.maxValue) {}
 
 void TagCursor::Mismatch(const std::string& why) const {

@@ -26,7 +26,7 @@ namespace tables::detail {
 class TagCursor {
 public:
     // table: the alias that an IndexMismatch names.
-    TagCursor(CdxFile& file, TreeSpec tree, std::string table);
+    TagCursor(CdxFile& file, TreeShape tree, std::string table);
 
     // Each returns whether the cursor stands on a key afterwards.
     bool First();
@@ -47,7 +47,7 @@ public:
     // the last of its leaf whose leading bytes do not compare above bound;
     // {0, 0} when there are none. The cursor stays where it is.
     std::pair<std::uint32_t, std::uint32_t> RecordsUpTo(std::string_view bound);
-    const TreeSpec& Tree() const { return tree_; }
+    const TreeShape& Tree() const { return tree_; }
 
     // One pass over the whole leaf chain, read in large runs, checked as a
     // walk is: the number of keys. The cursor stands on no key afterwards.
@@ -80,7 +80,7 @@ private:
     [[noreturn]] void Mismatch(const std::string& why) const;
 
     CdxFile& file_;
-    TreeSpec tree_;
+    TreeShape tree_;
     std::string table_;
     Leaf leaf_;
     SeenRecords seen_;                        // record numbers of this walk

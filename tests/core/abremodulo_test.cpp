@@ -97,7 +97,7 @@ Cambio Renombra(const std::string& tabla, const std::string& campo, const std::s
 Cambio SinFilas(const std::string& tabla,
                 const std::vector<std::pair<std::string, std::string>>& etiquetas = {}) {
     return [=](const fs::path& d) {
-        tablewriter::TableSpec plan;
+        tablewriter::TablePlan plan;
         plan.fields = dbfpatch::Dbf(d / (tabla + ".dbf")).fields();
         for (const auto& [nombre, expresion] : etiquetas) {
             plan.tags.push_back(tablewriter::tagOn(plan, nombre, expresion));

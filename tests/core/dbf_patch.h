@@ -55,9 +55,9 @@ public:
     }
     std::uint32_t recordCount() const { return u32(tablewriter::readFile(file_), 4); }
     // The field list, for writing a table of the same structure.
-    std::vector<tablewriter::FieldSpec> fields() const {
+    std::vector<tablewriter::FieldPlan> fields() const {
         const std::string b = tablewriter::readFile(file_);
-        std::vector<tablewriter::FieldSpec> list;
+        std::vector<tablewriter::FieldPlan> list;
         for (std::size_t at = 32; at + 32 <= u16(b, 8) && b[at] != '\x0D'; at += 32) {
             list.push_back({nameAt(b, at), b[at + 11], static_cast<unsigned char>(b[at + 16]),
                             static_cast<unsigned char>(b[at + 17]), 0});
@@ -68,13 +68,13 @@ public:
     // The records as stored: each field's bytes, and the deletion mark.
     std::vector<tablewriter::Row> rows() const {
         const std::string b = tablewriter::readFile(file_);
-        const std::vector<tablewriter::FieldSpec> list = fields();
+        const std::vector<tablewriter::FieldPlan> list = fields();
         std::vector<tablewriter::Row> rows;
         for (std::uint32_t r = 1; r <= recordCount(); ++r) {
             tablewriter::Row& row = rows.emplace_back();
             std::size_t at = record(r);
             row.deleted = b[at++] == '*';
-            for (const tablewriter::FieldSpec& f : list) {
+            for (const tablewriter::FieldPlan& f : list) {
                 row.values.push_back(tablewriter::Value::raw(b.substr(at, static_cast<std::size_t>(f.length))));
                 at += static_cast<std::size_t>(f.length);
             }
@@ -128,7 +128,7 @@ inline void reindex(const std::filesystem::path& folder, const std::string& tabl
                     const std::vector<std::pair<std::string, std::string>>& tags,
                     const std::vector<tablewriter::Row>& extra = {}) {
     const Dbf dbf(folder / (table + ".dbf"));
-    tablewriter::TableSpec plan;
+    tablewriter::TablePlan plan;
     plan.fields = dbf.fields();
     plan.rows = dbf.rows();
     plan.rows.insert(plan.rows.end(), extra.begin(), extra.end());
@@ -143,7 +143,7 @@ inline void reindex(const std::filesystem::path& folder, const std::string& tabl
 inline void thickenHistory(const std::filesystem::path& folder, const std::string& table,
                            const std::vector<std::pair<std::string, std::string>>& tags, int extra) {
     const Dbf dbf(folder / (table + ".dbf"));
-    const std::vector<tablewriter::FieldSpec> list = dbf.fields();
+    const std::vector<tablewriter::FieldPlan> list = dbf.fields();
     const tablewriter::Row first = dbf.rows().at(0);
     std::vector<tablewriter::Row> rows;
     for (int i = 0; i < extra; ++i) {

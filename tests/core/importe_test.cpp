@@ -178,7 +178,7 @@ std::optional<std::string> Diferencia(quendral::RegistrosCorrida& registros, con
 // whose text is never read as cents.
 TEST_F(CampoDeImporte, CentsAndEngineValueAgreeWithVal) {
     const std::vector<Texto> textos = Barrido();
-    tablewriter::TableSpec plan;
+    tablewriter::TablePlan plan;
     plan.fields = {{"N2", 'N', 20, 2}, {"N1", 'N', 20, 1}, {"N0", 'N', 20, 0},
                    {"F2", 'F', 20, 2}, {"N4", 'N', 20, 4}, {"C", 'C', 20, 0}};
     plan.rowCount = static_cast<std::uint32_t>(textos.size());
@@ -210,7 +210,7 @@ TEST_F(CampoDeImporte, CentsAndEngineValueAgreeWithVal) {
 }
 
 TEST_F(CampoDeImporte, AFieldPositionOutsideTheTableIsNeverReadAsCents) {
-    tablewriter::TableSpec plan;
+    tablewriter::TablePlan plan;
     plan.fields = {{"N2", 'N', 12, 2}};
     plan.rows = {{{tablewriter::Value::raw("     1234.56")}}};
     testing_support::TempDir carpeta;

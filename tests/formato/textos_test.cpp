@@ -123,7 +123,7 @@ TEST(Strtran, RemovesEveryOccurrenceLeftToRight) {
     });
 }
 
-TEST(Parts, LeftRightRatAndLower) {
+TEST(Substrings, LeftRightRatAndLower) {
     const std::string ruta = "C:\\PROG\\APP.EXE";
     EXPECT_EQ(RAT("\\", ruta), 8);
     EXPECT_EQ(RAT("\\", "APP.EXE"), 0);

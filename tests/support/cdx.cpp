@@ -307,7 +307,7 @@ char fillByte(KeyType type) { return type == KeyType::Character ? ' ' : '\0'; }
 
 std::size_t binaryKeyLength(KeyType type) { return type == KeyType::Logical ? 1 : 8; }
 
-void checkTag(const TagSpec& tag) {
+void checkTag(const TagPlan& tag) {
     const auto fail = [&](const std::string& why) {
         throw std::invalid_argument("tag " + tag.name + ": " + why);
     };
@@ -338,7 +338,7 @@ std::vector<std::uint32_t> sortedOrder(const TagKeys& tag, std::size_t keyLength
 }
 
 std::uint32_t writeTree(PageFile& file, const TagKeys& tag) {
-    const TagSpec& plan = *tag.plan;
+    const TagPlan& plan = *tag.plan;
     const std::size_t keyLength = static_cast<std::size_t>(plan.keyLength);
     TreeBuilder tree(file, keyLength, fillByte(plan.type), [&file] { return file.allocate(kPageSize); });
     std::string_view previous;
@@ -351,7 +351,7 @@ std::uint32_t writeTree(PageFile& file, const TagKeys& tag) {
     return tree.finish();
 }
 
-std::uint8_t optionsOf(const TagSpec& tag) {
+std::uint8_t optionsOf(const TagPlan& tag) {
     return kCompactCompound | (tag.unique ? kUnique : 0) | (tag.forExpression.empty() ? 0 : kForClause);
 }
 
@@ -370,9 +370,9 @@ void writeDirectory(PageFile& file, std::vector<std::pair<std::string, std::uint
 
 }  // namespace
 
-void checkTags(const std::vector<TagSpec>& tags) {
+void checkTags(const std::vector<TagPlan>& tags) {
     std::set<std::string> names;
-    for (const TagSpec& tag : tags) {
+    for (const TagPlan& tag : tags) {
         checkTag(tag);
         if (!names.insert(upperAscii(tag.name)).second) {
             throw std::invalid_argument("two tags named " + tag.name);
@@ -384,7 +384,7 @@ void writeCdx(const std::filesystem::path& path, std::vector<TagKeys>& tags) {
     PageFile file(path);
     std::vector<std::pair<std::string, std::uint32_t>> directory;
     for (TagKeys& tag : tags) {
-        const TagSpec& plan = *tag.plan;
+        const TagPlan& plan = *tag.plan;
         const std::uint32_t header = file.allocate(kHeaderSize);
         const std::uint32_t root = writeTree(file, tag);
         writeHeader(file, header,

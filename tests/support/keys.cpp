@@ -26,7 +26,7 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && upperAscii(text.substr(0, prefix.size())) == prefix;
 }
 
-Term parseTerm(const std::vector<FieldSpec>& fields, std::string_view text) {
+Term parseTerm(const std::vector<FieldPlan>& fields, std::string_view text) {
     text = trim(text);
     Term term{0, false};
     if (startsWithNoCase(text, "UPPER(") && text.back() == ')') {
@@ -39,7 +39,7 @@ Term parseTerm(const std::vector<FieldSpec>& fields, std::string_view text) {
     return term;
 }
 
-std::vector<Term> parseExpression(const std::vector<FieldSpec>& fields, std::string_view expression) {
+std::vector<Term> parseExpression(const std::vector<FieldPlan>& fields, std::string_view expression) {
     std::vector<Term> terms;
     std::size_t start = 0;
     for (std::size_t plus = expression.find('+'); ; plus = expression.find('+', start)) {
@@ -57,15 +57,15 @@ long julianDay(int year, int month, int day) {
     return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
 }
 
-TagSpec namedTag(std::string name, std::string expression) {
-    TagSpec tag;
+TagPlan namedTag(std::string name, std::string expression) {
+    TagPlan tag;
     tag.name = std::move(name);
     tag.expression = std::move(expression);
     return tag;
 }
 
-TagSpec binaryTag(std::string name, std::string expression, const FieldSpec& field, std::size_t index) {
-    TagSpec tag = namedTag(std::move(name), std::move(expression));
+TagPlan binaryTag(std::string name, std::string expression, const FieldPlan& field, std::size_t index) {
+    TagPlan tag = namedTag(std::move(name), std::move(expression));
     if (field.type == 'N' || field.type == 'F') {
         tag.type = KeyType::Numeric;
         tag.key = [index](const Record& r) { return numericKey(numericValue(r.field(index))); };
@@ -83,9 +83,9 @@ TagSpec binaryTag(std::string name, std::string expression, const FieldSpec& fie
     return tag;
 }
 
-TagSpec characterTag(std::string name, std::string expression, const std::vector<FieldSpec>& fields,
+TagPlan characterTag(std::string name, std::string expression, const std::vector<FieldPlan>& fields,
                      std::vector<Term> terms) {
-    TagSpec tag = namedTag(std::move(name), std::move(expression));
+    TagPlan tag = namedTag(std::move(name), std::move(expression));
     for (const Term& term : terms) {
         if (fields[term.field].type != 'C') {
             throw std::invalid_argument("key expression " + tag.expression + " mixes types");
@@ -105,9 +105,9 @@ TagSpec characterTag(std::string name, std::string expression, const std::vector
 
 }  // namespace
 
-TagSpec tagOn(const TableSpec& table, std::string name, std::string expression) {
+TagPlan tagOn(const TablePlan& table, std::string name, std::string expression) {
     std::vector<Term> terms = parseExpression(table.fields, expression);
-    const FieldSpec& first = table.fields[terms.front().field];
+    const FieldPlan& first = table.fields[terms.front().field];
     const bool binary = first.type == 'N' || first.type == 'F' || first.type == 'D' || first.type == 'L';
     if (terms.size() == 1 && !terms.front().upper && binary) {
         return binaryTag(std::move(name), std::move(expression), first, terms.front().field);

@@ -49,7 +49,7 @@ struct Layout {
     std::size_t headerLength = 0;
 };
 
-void checkField(const FieldSpec& field) {
+void checkField(const FieldPlan& field) {
     const auto fail = [&](const std::string& why) {
         throw std::invalid_argument("field " + field.name + ": " + why);
     };
@@ -65,9 +65,9 @@ void checkField(const FieldSpec& field) {
     if (field.type == 'L' && field.length != 1) fail("logicals have 1 byte");
 }
 
-Layout layoutOf(const TableSpec& plan) {
+Layout layoutOf(const TablePlan& plan) {
     Layout layout;
-    for (const FieldSpec& field : plan.fields) {
+    for (const FieldPlan& field : plan.fields) {
         checkField(field);
         layout.offsets.push_back(layout.recordLength);
         layout.recordLength += static_cast<std::size_t>(field.length);
@@ -79,14 +79,14 @@ Layout layoutOf(const TableSpec& plan) {
     return layout;
 }
 
-std::uint8_t yearByte(const TableSpec& plan) {
+std::uint8_t yearByte(const TablePlan& plan) {
     const int year = plan.lastUpdate.year;
     if (isVisualFoxPro(plan.version)) return static_cast<std::uint8_t>(year % 100);
     if (year < 1900 || year > 1900 + 0xFF) throw std::invalid_argument("last update year out of range");
     return static_cast<std::uint8_t>(year - 1900);
 }
 
-void putDescriptor(char* at, const FieldSpec& field, std::size_t offset, bool visualFoxPro) {
+void putDescriptor(char* at, const FieldPlan& field, std::size_t offset, bool visualFoxPro) {
     std::memcpy(at, field.name.data(), field.name.size());
     at[11] = field.type;
     if (visualFoxPro) putLE(at + 12, offset, 4);
@@ -95,7 +95,7 @@ void putDescriptor(char* at, const FieldSpec& field, std::size_t offset, bool vi
     at[18] = static_cast<char>(field.flags);
 }
 
-std::string headerBytes(const TableSpec& plan, const Layout& layout, std::uint32_t count) {
+std::string headerBytes(const TablePlan& plan, const Layout& layout, std::uint32_t count) {
     std::string header(layout.headerLength, '\0');
     header[0] = static_cast<char>(plan.version);
     header[1] = static_cast<char>(yearByte(plan));
@@ -115,11 +115,11 @@ std::string headerBytes(const TableSpec& plan, const Layout& layout, std::uint32
 }
 
 // Rendering of one value into its field's bytes (out has the field's length).
-[[noreturn]] void badValue(const FieldSpec& field, const std::string& why) {
+[[noreturn]] void badValue(const FieldPlan& field, const std::string& why) {
     throw std::invalid_argument("field " + field.name + ": " + why);
 }
 
-void putText(const FieldSpec& field, std::string_view text, bool rightAligned, char* out) {
+void putText(const FieldPlan& field, std::string_view text, bool rightAligned, char* out) {
     const std::size_t length = static_cast<std::size_t>(field.length);
     if (text.size() > length) {
         if (field.type != 'C') badValue(field, "text longer than the field");
@@ -130,7 +130,7 @@ void putText(const FieldSpec& field, std::string_view text, bool rightAligned, c
 }
 
 // N/F: fixed decimals, right-aligned; all '*' when it does not fit.
-void putNumber(const FieldSpec& field, double number, char* out) {
+void putNumber(const FieldPlan& field, double number, char* out) {
     if (field.type != 'N' && field.type != 'F') badValue(field, "a number needs an N or F field");
     if (!std::isfinite(number)) badValue(field, "number not finite");
     if (number == 0) number = 0;  // no "-0.00"
@@ -143,7 +143,7 @@ void putNumber(const FieldSpec& field, double number, char* out) {
     putText(field, std::string_view(text, static_cast<std::size_t>(size)), true, out);
 }
 
-void putDate(const FieldSpec& field, Date date, char* out) {
+void putDate(const FieldPlan& field, Date date, char* out) {
     if (field.type != 'D') badValue(field, "a date needs a D field");
     if (date.year == 0 && date.month == 0 && date.day == 0) {
         std::memset(out, ' ', 8);
@@ -155,7 +155,7 @@ void putDate(const FieldSpec& field, Date date, char* out) {
     std::memcpy(out, text, 8);
 }
 
-void putValue(const FieldSpec& field, const Value& value, char* out) {
+void putValue(const FieldPlan& field, const Value& value, char* out) {
     const std::size_t length = static_cast<std::size_t>(field.length);
     switch (value.kind()) {
     case Value::Kind::Blank:
@@ -181,7 +181,7 @@ void putValue(const FieldSpec& field, const Value& value, char* out) {
     }
 }
 
-void renderRow(const TableSpec& plan, const Layout& layout, const Row& row, std::string& record) {
+void renderRow(const TablePlan& plan, const Layout& layout, const Row& row, std::string& record) {
     if (row.values.size() > plan.fields.size()) throw std::invalid_argument("row has more values than fields");
     record[0] = row.deleted ? kDeleted : kLive;
     for (std::size_t i = 0; i < plan.fields.size(); ++i) {
@@ -192,7 +192,7 @@ void renderRow(const TableSpec& plan, const Layout& layout, const Row& row, std:
 
 void collectKeys(const Record& record, std::vector<detail::TagKeys>& tags) {
     for (detail::TagKeys& tag : tags) {
-        const TagSpec& plan = *tag.plan;
+        const TagPlan& plan = *tag.plan;
         if (plan.forCondition && !plan.forCondition(record)) continue;
         std::string key = plan.key(record);
         const std::size_t length = static_cast<std::size_t>(plan.keyLength);
@@ -206,7 +206,7 @@ void collectKeys(const Record& record, std::vector<detail::TagKeys>& tags) {
     }
 }
 
-std::uint32_t rowCountOf(const TableSpec& plan) {
+std::uint32_t rowCountOf(const TablePlan& plan) {
     if (plan.makeRow) return plan.rowCount;
     if (plan.rows.size() > std::numeric_limits<std::uint32_t>::max()) throw std::invalid_argument("too many rows");
     return static_cast<std::uint32_t>(plan.rows.size());
@@ -240,7 +240,7 @@ void OutputFile::check() {
     if (!out_) throw std::runtime_error("cannot write " + path_.string());
 }
 
-std::optional<std::size_t> findField(const std::vector<FieldSpec>& fields, std::string_view name) {
+std::optional<std::size_t> findField(const std::vector<FieldPlan>& fields, std::string_view name) {
     const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const std::string& candidate = fields[i].name;
@@ -262,7 +262,7 @@ Value Value::raw(std::string bytes) {
     return value;
 }
 
-Record::Record(const std::vector<FieldSpec>& fields, const std::vector<std::size_t>& offsets,
+Record::Record(const std::vector<FieldPlan>& fields, const std::vector<std::size_t>& offsets,
                std::string_view bytes, std::uint32_t number)
     : fields_(fields), offsets_(offsets), bytes_(bytes), number_(number) {}
 
@@ -276,12 +276,12 @@ std::string_view Record::field(std::size_t index) const {
     return bytes_.substr(offsets_.at(index), static_cast<std::size_t>(fields_.at(index).length));
 }
 
-void writeTable(const std::filesystem::path& folder, const std::string& baseName, const TableSpec& plan) {
+void writeTable(const std::filesystem::path& folder, const std::string& baseName, const TablePlan& plan) {
     const Layout layout = layoutOf(plan);
     detail::checkTags(plan.tags);
     const std::uint32_t count = rowCountOf(plan);
     std::vector<detail::TagKeys> tags;
-    for (const TagSpec& tag : plan.tags) tags.push_back({&tag, {}, {}});
+    for (const TagPlan& tag : plan.tags) tags.push_back({&tag, {}, {}});
 
     detail::OutputFile table(folder / (baseName + ".dbf"));
     table.write(headerBytes(plan, layout, count));

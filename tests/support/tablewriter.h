@@ -39,7 +39,7 @@ struct Date {
     int day = 0;
 };
 
-struct FieldSpec {
+struct FieldPlan {
     std::string name;      // up to 10 bytes, stored as given: lower case is kept
     char type = 'C';       // C, N, F, D, L rendered; any other letter stored as given
     int length = 0;        // C up to 65535 (above 255 the Clipper way), others up to 255
@@ -97,7 +97,7 @@ struct Row {
 // A rendered record as key and FOR functions see it.
 class Record {
 public:
-    Record(const std::vector<FieldSpec>& fields, const std::vector<std::size_t>& offsets,
+    Record(const std::vector<FieldPlan>& fields, const std::vector<std::size_t>& offsets,
            std::string_view bytes, std::uint32_t number);
     // The field's stored bytes (full width); the name is matched in any case.
     // Throws std::invalid_argument when no field has that name.
@@ -107,7 +107,7 @@ public:
     bool deleted() const { return bytes_[0] == '*'; }
 
 private:
-    const std::vector<FieldSpec>& fields_;
+    const std::vector<FieldPlan>& fields_;
     const std::vector<std::size_t>& offsets_;
     std::string_view bytes_;
     std::uint32_t number_;
@@ -120,7 +120,7 @@ enum class KeyType { Character, Numeric, Date, Logical };
 using KeyFunction = std::function<std::string(const Record&)>;
 using Predicate = std::function<bool(const Record&)>;
 
-struct TagSpec {
+struct TagPlan {
     std::string name;        // up to 10 bytes; stored upper case
     std::string expression;  // key expression text kept in the tag header
     KeyType type = KeyType::Character;
@@ -134,12 +134,12 @@ struct TagSpec {
     bool unique = false;        // only the lowest record number of each key
 };
 
-struct TableSpec {
+struct TablePlan {
     std::uint8_t version = 0x03;  // 0x30..0x32 get the Visual FoxPro header
     std::uint8_t codePage = 0;    // header byte 29
     Date lastUpdate{2026, 1, 1};  // fixed, so that a plan always gives the same bytes
-    std::vector<FieldSpec> fields;
-    std::vector<TagSpec> tags;    // none: no .cdx is written
+    std::vector<FieldPlan> fields;
+    std::vector<TagPlan> tags;    // none: no .cdx is written
     // Small tables: the rows themselves.
     std::vector<Row> rows;
     // Large tables: rowCount rows made on the fly (record numbers from 1);
@@ -153,12 +153,12 @@ struct TableSpec {
 // std::invalid_argument for a plan the formats cannot hold and
 // std::runtime_error when a file cannot be written.
 void writeTable(const std::filesystem::path& folder, const std::string& baseName,
-                const TableSpec& plan);
+                const TablePlan& plan);
 
 // Tag whose key is a field expression: FIELD, UPPER(FIELD), or terms joined
 // by '+' (character fields at full width). A bare N/F field gives a numeric
 // key, a bare D field a date key, a bare L field a logical key.
-TagSpec tagOn(const TableSpec& table, std::string name, std::string expression);
+TagPlan tagOn(const TablePlan& table, std::string name, std::string expression);
 
 // Key encodings. numericKey: IEEE double, big-endian, sign bit flipped
 // (negatives: all bits inverted), so byte order is numeric order.

@@ -16,14 +16,14 @@ namespace tablewriter::detail {
 // The keys one tag collected, in record order: entry i is
 // keys[i*keyLength, (i+1)*keyLength) for record recnos[i].
 struct TagKeys {
-    const TagSpec* plan = nullptr;
+    const TagPlan* plan = nullptr;
     std::string keys;
     std::vector<std::uint32_t> recnos;
 };
 
 // Throws std::invalid_argument unless every tag can be stored (names,
 // lengths, expressions, functions) and no two share a name.
-void checkTags(const std::vector<TagSpec>& tags);
+void checkTags(const std::vector<TagPlan>& tags);
 
 // Writes the .cdx: the tags in the given order (header offsets ascending).
 // Sorts each tag's keys and releases them once written.
@@ -47,6 +47,6 @@ private:
 };
 
 // Index of the field named name in any case.
-std::optional<std::size_t> findField(const std::vector<FieldSpec>& fields, std::string_view name);
+std::optional<std::size_t> findField(const std::vector<FieldPlan>& fields, std::string_view name);
 
 }  // namespace tablewriter::detail

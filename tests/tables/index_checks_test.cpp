@@ -31,8 +31,8 @@ namespace fs = std::filesystem;
 constexpr int kRows = 600;
 
 // T: NAME C(10) (distinct), CODE C(4) ("A" in odd records), AMOUNT N(8,2).
-tablewriter::TableSpec Plan(int rows) {
-    tablewriter::TableSpec plan;
+tablewriter::TablePlan Plan(int rows) {
+    tablewriter::TablePlan plan;
     plan.fields = {{"NAME", 'C', 10, 0}, {"CODE", 'C', 4, 0}, {"AMOUNT", 'N', 8, 2}};
     for (int i = 1; i <= rows; ++i) {
         char name[16];

@@ -49,7 +49,7 @@ TEST(KeyOrderReads, KeyOrderWalksReadEachRecordsOwnFields) {
     const auto note = [](std::uint32_t recno) { return "note " + std::to_string(recno); };
     const auto deleted = [](std::uint32_t recno) { return recno % 13 == 0; };
 
-    tablewriter::TableSpec plan;
+    tablewriter::TablePlan plan;
     plan.fields = {{"GRP", 'C', 6}, {"SEQ", 'C', 3}, {"AMT", 'N', 12, 2}, {"NOTE", 'C', 40}};
     plan.tags = {tablewriter::tagOn(plan, "TG", "GRP+SEQ")};
     plan.rowCount = static_cast<std::uint32_t>(middle.size());

@@ -22,7 +22,7 @@ namespace tables_test {
 namespace {
 
 using tables::detail::Leaf;
-using tables::detail::TreeSpec;
+using tables::detail::TreeShape;
 
 constexpr int kEntryBytes = 4;  // record number 16 bits, dup 8, trail 8
 using Page = std::array<std::uint8_t, tables::detail::kPageSize>;
@@ -73,8 +73,8 @@ Page BuildLeaf(const std::vector<std::string>& keys, char fill, const SharePolic
     return page;
 }
 
-TreeSpec Tree(const std::vector<std::string>& keys, char fill) {
-    return TreeSpec{"LEAF.cdx", 0, static_cast<int>(keys.front().size()), static_cast<std::uint8_t>(fill),
+TreeShape Tree(const std::vector<std::string>& keys, char fill) {
+    return TreeShape{"LEAF.cdx", 0, static_cast<int>(keys.front().size()), static_cast<std::uint8_t>(fill),
                     static_cast<std::uint32_t>(keys.size())};
 }
 
@@ -198,7 +198,7 @@ TEST_P(LeafSearch, FindsTheFirstWantedKeyAsAPlainComparisonDoes) {
 
 // Forward one at a time, backward, and in jumps both ways.
 TEST_P(LeafSearch, WritesOutEachKeyWhateverTheKeyWrittenBefore) {
-    const TreeSpec tree = Tree(keys_, GetParam().fill);
+    const TreeShape tree = Tree(keys_, GetParam().fill);
     Leaf leaf(tree);
     leaf.Decode(page_.data(), 0x400);
     const int count = static_cast<int>(keys_.size());

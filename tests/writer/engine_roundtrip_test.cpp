@@ -161,7 +161,7 @@ TEST(WriterRoundTripTable, TagsWithoutVisibleKeysGiveAnEmptyWalk) {
     };
     for (const Case& c : {Case{"no rows", 0, false}, Case{"all deleted", 25, true}, Case{"all live", 25, false}}) {
         SCOPED_TRACE(c.what);
-        tablewriter::TableSpec plan;
+        tablewriter::TablePlan plan;
         plan.fields = {{"K", 'C', 4}, {"S", 'C', 1}};
         for (std::size_t i = 0; i < c.rows; ++i) plan.rows.push_back({{"K" + std::to_string(i % 5), "A"}, c.deleted});
         plan.tags = {tablewriter::tagOn(plan, "TK", "K"), tablewriter::tagOn(plan, "TNONE", "K")};

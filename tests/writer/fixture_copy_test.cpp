@@ -44,8 +44,8 @@ unsigned u16(const std::string& b, std::size_t at) {
 
 // The fixture's table as a plan: its header fields, descriptors and the raw
 // bytes of every record.
-TableSpec specOf(const std::string& dbf) {
-    TableSpec plan;
+TablePlan planOf(const std::string& dbf) {
+    TablePlan plan;
     plan.version = static_cast<std::uint8_t>(dbf[0]);
     const int year = static_cast<unsigned char>(dbf[1]);
     plan.lastUpdate = {plan.version >= 0x30 && plan.version <= 0x32 ? 2000 + year : 1900 + year, dbf[2], dbf[3]};
@@ -63,7 +63,7 @@ TableSpec specOf(const std::string& dbf) {
         Row row;
         row.deleted = dbf[at] == '*';
         ++at;
-        for (const FieldSpec& field : plan.fields) {
+        for (const FieldPlan& field : plan.fields) {
             row.values.push_back(Value::raw(dbf.substr(at, static_cast<std::size_t>(field.length))));
             at += static_cast<std::size_t>(field.length);
         }
@@ -126,9 +126,9 @@ class WriterFixtureCopy : public testing::TestWithParam<FixtureCase> {};
 
 TEST_P(WriterFixtureCopy, RewritesTheSameBytes) {
     const FixtureCase& c = GetParam();
-    TableSpec plan = specOf(readFile(fixturePath(c, ".dbf")));
+    TablePlan plan = planOf(readFile(fixturePath(c, ".dbf")));
     for (const TagCase& t : c.tags) {
-        TagSpec tag = tagOn(plan, t.name, t.expression);
+        TagPlan tag = tagOn(plan, t.name, t.expression);
         tag.forExpression = t.forExpression;
         tag.forCondition = t.forCondition;
         tag.descending = t.descending;
@@ -149,7 +149,7 @@ TEST_P(WriterFixtureCopy, RewritesTheSameBytes) {
     // The fixture itself passes the structural checks the writer's own
     // output is held to elsewhere.
     std::set<std::string> binary;
-    for (const TagSpec& tag : plan.tags) {
+    for (const TagPlan& tag : plan.tags) {
         if (tag.type != KeyType::Character) binary.insert(tag.name);
     }
     EXPECT_NO_THROW(writertest::inspectCdx(expected, binary));

@@ -1,6 +1,6 @@
 // What the writer makes beyond the fixtures' sizes and cases: large
 // multi-level tags checked by a strict decoder against orders computed from
-// the rows, value rendering, and the specs it must refuse.
+// the rows, value rendering, and the plans it must refuse.
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ TEST(WriterLargeTable, EveryTagHoldsTheRowsInKeyOrder) {
 TEST(WriterLargeTable, EachLeafIsSizedForItsOwnRecordNumbers) {
     // An 8-byte key in record order: leaves below record 65,536 keep 3-byte
     // entries (16 record bits), the later ones need 4 (24 bits).
-    TableSpec plan;
+    TablePlan plan;
     plan.fields = {{"SEQ", 'N', 6}};
     plan.rowCount = 70000;
     plan.makeRow = [](std::uint32_t recno, Row& row) { row.values = {static_cast<int>(recno)}; };
@@ -70,8 +70,8 @@ TEST(WriterLargeTable, EachLeafIsSizedForItsOwnRecordNumbers) {
 
 TEST(WriterLargeTable, StreamedRowsGiveTheSameFilesAsListedRows) {
     const std::vector<writertest::Person> people = writertest::makePeople(3000, 11);
-    TableSpec streamed = writertest::peopleTable(people);
-    TableSpec listed = streamed;
+    TablePlan streamed = writertest::peopleTable(people);
+    TablePlan listed = streamed;
     listed.makeRow = nullptr;
     for (std::uint32_t r = 1; r <= people.size(); ++r) {
         Row row;
@@ -104,7 +104,7 @@ TEST(WriterKeys, EncodingsOrderLikeTheirValues) {
 }
 
 struct RenderCase {
-    FieldSpec field;
+    FieldPlan field;
     Value value;
     std::string stored;
 };
@@ -115,7 +115,7 @@ class WriterRendering : public testing::TestWithParam<RenderCase> {};
 
 TEST_P(WriterRendering, StoresTheXBaseForm) {
     const RenderCase& c = GetParam();
-    TableSpec plan;
+    TablePlan plan;
     plan.fields = {c.field};
     plan.rows = {Row{{c.value}, false}};
     const TempDir dir;
@@ -145,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RenderCase{{"RAW", 'C', 3}, Value::raw("\x01\xFF\x1A"), "\x01\xFF\x1A"},
                     RenderCase{{"INT", 'I', 4}, Value::raw(std::string("\x07\0\0\0", 4)), std::string("\x07\0\0\0", 4)}));
 
-TEST(WriterHeader, KeepsWhatTheSpecSays) {
-    TableSpec plan;
+TEST(WriterHeader, KeepsWhatThePlanSays) {
+    TablePlan plan;
     plan.codePage = 0x03;
     plan.lastUpdate = {2010, 7, 15};
     plan.fields = {{"nombre", 'C', 300}, {"CNIMP", 'N', 10, 2}};  // lower case, Clipper-long C
@@ -171,7 +171,7 @@ TEST(WriterHeader, KeepsWhatTheSpecSays) {
 }
 
 TEST(WriterHeader, VisualFoxProTablesGetOffsetsAndTheBacklinkArea) {
-    TableSpec plan;
+    TablePlan plan;
     plan.version = 0x30;
     plan.fields = {{"A", 'C', 5}, {"B", 'I', 4, 0, 0x04}};
     const TempDir dir;
@@ -187,7 +187,7 @@ TEST(WriterHeader, VisualFoxProTablesGetOffsetsAndTheBacklinkArea) {
 
 TEST(WriterIndex, ATableWithoutTagsLosesItsOldIndex) {
     const std::vector<writertest::Person> people = writertest::makePeople(10, 3);
-    TableSpec plan = writertest::peopleTable(people);
+    TablePlan plan = writertest::peopleTable(people);
     const TempDir dir;
     writeTable(dir.path(), "P", plan);
     ASSERT_TRUE(std::filesystem::exists(dir.file("P.cdx")));
@@ -201,7 +201,7 @@ TEST(WriterIndex, ATableWithoutTagsLosesItsOldIndex) {
 TEST(WriterIndex, EqualKeysFollowRecordNumbersAcrossLeaves) {
     // 2,000 equal keys fill several leaves; the record numbers must run
     // on from leaf to leaf and the interior entries must carry them.
-    TableSpec plan;
+    TablePlan plan;
     plan.fields = {{"K", 'C', 6}};
     for (int i = 0; i < 2000; ++i) plan.rows.push_back(Row{{i % 2 == 0 ? "SAME" : "SAM"}, i % 7 == 0});
     plan.tags = {tagOn(plan, "TK", "K")};
@@ -217,10 +217,10 @@ TEST(WriterIndex, EqualKeysFollowRecordNumbersAcrossLeaves) {
 }
 
 TEST(WriterIndex, CustomKeysAreBlankFilledOrCut) {
-    TableSpec plan;
+    TablePlan plan;
     plan.fields = {{"A", 'C', 4}, {"B", 'C', 4}};
     plan.rows = {Row{{"xy", "1"}, false}, Row{{"ab", "22"}, false}};
-    TagSpec tag;
+    TagPlan tag;
     tag.name = "mixed";  // stored upper case
     tag.expression = "LOWER(A)+B";
     tag.keyLength = 5;
@@ -236,7 +236,7 @@ TEST(WriterIndex, CustomKeysAreBlankFilledOrCut) {
 }
 
 TEST(WriterIndex, LogicalKeysAreTOrFWithBinaryFill) {
-    TableSpec plan;
+    TablePlan plan;
     plan.fields = {{"ACTIVE", 'L', 1}};
     plan.rows = {Row{{true}, false}, Row{{false}, false}, Row{{Value()}, false}, Row{{"y"}, false}};
     plan.tags = {tagOn(plan, "TACTIVE", "ACTIVE")};
@@ -250,18 +250,18 @@ TEST(WriterIndex, LogicalKeysAreTOrFWithBinaryFill) {
               (std::vector<std::pair<std::string, std::uint32_t>>{{"F", 2}, {"F", 3}, {"T", 1}, {"T", 4}}));
 }
 
-// Specs the formats cannot hold are refused before anything is written.
-struct BadSpec {
+// Plans the formats cannot hold are refused before anything is written.
+struct BadPlan {
     std::string what;
-    std::function<void(TableSpec&)> change;
+    std::function<void(TablePlan&)> change;
 };
 
-void PrintTo(const BadSpec& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const BadPlan& c, std::ostream* out) { *out << c.what; }
 
-class WriterRefused : public testing::TestWithParam<BadSpec> {};
+class WriterRefused : public testing::TestWithParam<BadPlan> {};
 
 TEST_P(WriterRefused, ThrowsInvalidArgument) {
-    TableSpec plan;
+    TablePlan plan;
     plan.fields = {{"NAME", 'C', 10}, {"AMOUNT", 'N', 6, 2}};
     plan.rows = {Row{{"A", 1.0}, false}};
     plan.tags = {tagOn(plan, "TNAME", "NAME")};
@@ -274,8 +274,8 @@ TEST_P(WriterRefused, ThrowsInvalidArgument) {
         std::invalid_argument);
 }
 
-TagSpec customTag(std::string name, int length) {
-    TagSpec tag;
+TagPlan customTag(std::string name, int length) {
+    TagPlan tag;
     tag.name = std::move(name);
     tag.expression = "NAME";
     tag.keyLength = length;
@@ -284,27 +284,27 @@ TagSpec customTag(std::string name, int length) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Specs, WriterRefused,
+    BadPlans, WriterRefused,
     testing::Values(
-        BadSpec{"field name of 11 bytes", [](TableSpec& s) { s.fields[0].name = "ABCDEFGHIJK"; }},
-        BadSpec{"date field not 8 bytes", [](TableSpec& s) { s.fields.push_back({"D", 'D', 6}); }},
-        BadSpec{"numeric text wider than the field", [](TableSpec& s) { s.rows[0].values[1] = "1234567"; }},
-        BadSpec{"raw bytes of the wrong length", [](TableSpec& s) { s.rows[0].values[0] = Value::raw("AB"); }},
-        BadSpec{"number in a character field", [](TableSpec& s) { s.rows[0].values[0] = 5; }},
-        BadSpec{"more values than fields", [](TableSpec& s) { s.rows[0].values.push_back("X"); }},
-        BadSpec{"key of 241 bytes", [](TableSpec& s) { s.tags.push_back(customTag("T241", 241)); }},
-        BadSpec{"numeric key not 8 bytes",
-                [](TableSpec& s) {
+        BadPlan{"field name of 11 bytes", [](TablePlan& s) { s.fields[0].name = "ABCDEFGHIJK"; }},
+        BadPlan{"date field not 8 bytes", [](TablePlan& s) { s.fields.push_back({"D", 'D', 6}); }},
+        BadPlan{"numeric text wider than the field", [](TablePlan& s) { s.rows[0].values[1] = "1234567"; }},
+        BadPlan{"raw bytes of the wrong length", [](TablePlan& s) { s.rows[0].values[0] = Value::raw("AB"); }},
+        BadPlan{"number in a character field", [](TablePlan& s) { s.rows[0].values[0] = 5; }},
+        BadPlan{"more values than fields", [](TablePlan& s) { s.rows[0].values.push_back("X"); }},
+        BadPlan{"key of 241 bytes", [](TablePlan& s) { s.tags.push_back(customTag("T241", 241)); }},
+        BadPlan{"numeric key not 8 bytes",
+                [](TablePlan& s) {
                     s.tags.push_back(customTag("TNUM", 8));
                     s.tags.back().type = KeyType::Numeric;  // key function gives 10 bytes
                 }},
-        BadSpec{"two tags of one name", [](TableSpec& s) { s.tags.push_back(tagOn(s, "tname", "AMOUNT")); }},
-        BadSpec{"tag name of 11 bytes", [](TableSpec& s) { s.tags[0].name = "TNAMETOOLONG"; }},
-        BadSpec{"FOR text without a condition", [](TableSpec& s) { s.tags[0].forExpression = "NAME=\"A\""; }},
-        BadSpec{"expression on an unknown field", [](TableSpec& s) { s.tags.push_back(tagOn(s, "TX", "NOPE")); }},
-        BadSpec{"character and numeric terms joined",
-                [](TableSpec& s) { s.tags.push_back(tagOn(s, "TX", "NAME+AMOUNT")); }},
-        BadSpec{"more tags than the directory page holds", [](TableSpec& s) {
+        BadPlan{"two tags of one name", [](TablePlan& s) { s.tags.push_back(tagOn(s, "tname", "AMOUNT")); }},
+        BadPlan{"tag name of 11 bytes", [](TablePlan& s) { s.tags[0].name = "TNAMETOOLONG"; }},
+        BadPlan{"FOR text without a condition", [](TablePlan& s) { s.tags[0].forExpression = "NAME=\"A\""; }},
+        BadPlan{"expression on an unknown field", [](TablePlan& s) { s.tags.push_back(tagOn(s, "TX", "NOPE")); }},
+        BadPlan{"character and numeric terms joined",
+                [](TablePlan& s) { s.tags.push_back(tagOn(s, "TX", "NAME+AMOUNT")); }},
+        BadPlan{"more tags than the directory page holds", [](TablePlan& s) {
                     for (int i = 100; i < 300; ++i) s.tags.push_back(customTag("T" + std::to_string(i), 10));
                 }}));
 

@@ -118,9 +118,9 @@ std::vector<Person> makePeople(std::size_t count, unsigned seed) {
     return people;
 }
 
-tablewriter::TableSpec peopleTable(const std::vector<Person>& people) {
+tablewriter::TablePlan peopleTable(const std::vector<Person>& people) {
     using namespace tablewriter;
-    TableSpec plan;
+    TablePlan plan;
     plan.fields = {{"NAME", 'C', 20}, {"CODE", 'C', 3}, {"AMOUNT", 'N', 12, 2}, {"BIRTH", 'D', 8}, {"STATUS", 'C', 1}};
     plan.tags = {tagOn(plan, "TNAME", "NAME"), tagOn(plan, "TAMOUNT", "AMOUNT"), tagOn(plan, "TBIRTH", "BIRTH"),
                  tagOn(plan, "TNAMEDSC", "NAME"), tagOn(plan, "TACTIVE", "NAME"), tagOn(plan, "TUCODE", "CODE"),

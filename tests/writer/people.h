@@ -36,7 +36,7 @@ std::vector<Person> makePeople(std::size_t count, unsigned seed);
 
 // The table plan; rows come from makeRow (the streaming path) and the plan
 // keeps a reference to people.
-tablewriter::TableSpec peopleTable(const std::vector<Person>& people);
+tablewriter::TablePlan peopleTable(const std::vector<Person>& people);
 
 // A tag's stored entries (ascending key, then record number) as
 // (key bytes, record number); numeric and date keys as the 8-byte encoding.
