@@ -24,13 +24,13 @@
 #include "tests/core/dbf_patch.h"
 #include "tests/support/cdx_patch.h"
 #include "tests/support/scripted_boxes.h"
+#include "tests/proceso/copia_de_la_muestra.h"
 #include "tests/support/tablewriter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kMuestra = std::string(QUENDRAL_TEST_DATA) + "/dornavi-sample";
 
 // The table and the tag that each case damages.
 struct Tabla {
@@ -106,7 +106,7 @@ std::vector<Caso> AntesDeLaCorrida() {
 // Faults that only the run's walks find.
 std::vector<Caso> DuranteLaCorrida() { return PorTabla({{"RecordsExchanged", RegistrosIntercambiados}}); }
 
-class IndiceDanado : public ::testing::TestWithParam<Caso> {
+class IndiceDanado : public ::testing::TestWithParam<Caso>, protected CopiaDeLaMuestra {
 protected:
     void SetUp() override {
         quendral::AjustesDelProceso();
@@ -119,7 +119,6 @@ protected:
                                  {{"Z1HISING", "CCCVEING"}, {"Z2HISING", "CCCVEORG+CCANOPRO+CCRFCEMP+CCCVEING"}},
                                  300);
     }
-    void TearDown() override { tables::engine().CloseAllAndSelectAreaOne(); }
 
     // Damages the copy, runs, and checks what every ending shares: false,
     // one box with the system's title shown after every table was closed,
@@ -135,12 +134,6 @@ protected:
         EXPECT_EQ(tablewriter::snapshotFolder(carpeta.path()), antes) << "a source file was changed";
     }
 
-    testing_support::TempDir carpeta = tablewriter::copyFolder(kMuestra);
-    testing_support::TempDir otra;
-    std::string destino = otra.file("NominaInicial.txt");
-    testing_support::ScriptedBoxes cajas;
-    window::NullDisplay pantalla;
-    quendral::TBrisel brisel;
 };
 
 class AntesDeCrear : public IndiceDanado {};
@@ -167,7 +160,7 @@ TEST_P(DuranteElRecorrido, TheRunStopsAsAFailedWriteDoes) {
 // The copy with QVHISING written again, undamaged, gives the sample's own
 // payroll: the cases above fail by their damage alone.
 TEST_F(IndiceDanado, TheUndamagedCopyGivesTheSamplesPayroll) {
-    testing_support::TempDir muestra = tablewriter::copyFolder(kMuestra);
+    testing_support::TempDir muestra = tablewriter::copyFolder(CopiaDeLaMuestra::kMuestra);
     const std::string esperado = otra.file("esperado.txt");
     ASSERT_TRUE(brisel.Procesa2(muestra.path().string() + "/", esperado, "0001234"));
     ASSERT_TRUE(brisel.Procesa2(carpeta.path().string() + "/", destino, "0001234"));

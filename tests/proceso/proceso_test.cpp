@@ -24,6 +24,7 @@
 #include "tests/core/dbf_patch.h"
 #include "tests/support/muestra_esperada.h"
 #include "tests/support/scripted_boxes.h"
+#include "tests/proceso/copia_de_la_muestra.h"
 #include "tests/support/tablewriter.h"
 
 namespace {
@@ -31,7 +32,6 @@ namespace {
 using muestra::Ancho;
 using testing_support::ShownBox;
 
-const std::string kMuestra = std::string(QUENDRAL_TEST_DATA) + "/dornavi-sample";
 const std::string kTitulo = quendral::TBrisel{}.CVERSION;
 
 // The amount records of each employee in fortnight 07: own RFC only, amounts
@@ -97,7 +97,7 @@ private:
     double paso_;
 };
 
-class Corrida : public ::testing::Test {
+class Corrida : public ::testing::Test, protected CopiaDeLaMuestra {
 protected:
     void SetUp() override {
         quendral::AjustesDelProceso();
@@ -122,12 +122,6 @@ protected:
     std::string Salida() const { return tablewriter::readFile(destino); }
 
     RelojPorPasos reloj{36000, 0.25};  // 10:00:00, a reading every quarter second
-    testing_support::TempDir carpeta = tablewriter::copyFolder(kMuestra);
-    testing_support::TempDir otra;
-    std::string destino = otra.file("NominaInicial.txt");
-    testing_support::ScriptedBoxes cajas;
-    window::NullDisplay pantalla;
-    quendral::TBrisel brisel;
     tablewriter::FolderSnapshot antes;
 };
 
