@@ -5,8 +5,7 @@
 #include "Quendral/errores.h"
 #include "platform/files/files.h"
 #include "platform/tables/tables.h"
-#include "platform/window/qt_application.h"
-#include "platform/window/qt_dialogs.h"
+#include "platform/window/toolkit.h"
 
 namespace quendral {
 
@@ -27,12 +26,8 @@ void MAIN() {
 }
 
 int Arrancar(int argc, char** argv) {
-    // Only the program's name reaches the toolkit: no word of the command
-    // line changes what the program does.
-    int argcToolkit = argc > 0 ? 1 : 0;
-    window::Application aplicacion(argcToolkit, argv,
-                                   [](const std::exception& e) { ReportarError(e); });
-    window::QtDialogs dialogos;
+    const auto aplicacion =
+        window::NewApplication(argc, argv, [](const std::exception& e) { ReportarError(e); });
     try {
         MAIN();
     } catch (const std::exception& e) {

@@ -1,23 +1,25 @@
 // The main window: its controls, its pages and the actions of its buttons,
 // and the two pickers behind the "..." buttons.
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Quendral/TBrisel.h"
 #include "Quendral/errores.h"
 #include "Quendral/formato.h"
 #include "Quendral/textos.h"
+#include "Quendral/carpeta.h"
 #include "platform/files/files.h"
-#include "platform/registry/registry.h"
 #include "platform/window/pickers.h"
-#include "platform/window/qt_window.h"
+#include "platform/window/toolkit.h"
 
 namespace quendral {
 namespace {
 
 using window::Align;
-using window::QtWindow;
+using window::Window;
 
 // The start value of Destino: NominaInicial.txt in the current folder.
 std::string DestinoPredeterminado() {
@@ -26,23 +28,23 @@ std::string DestinoPredeterminado() {
 
 // Enter in an input box clicks "Generar" while it is enabled; during a run
 // (disabled) the key is still consumed and nothing happens.
-void AtarEnter(QtWindow& oVentana, std::string_view cControl) {
+void AtarEnter(Window& oVentana, std::string_view cControl) {
     oVentana.BindEnter(cControl, [&oVentana] {
         if (oVentana.Enabled("Analizar")) oVentana.Click("Analizar");
     });
 }
 
-void DefinirEntradas(QtWindow& oVentana, TBrisel& oBrisel, const std::string& cCarpeta) {
+void DefinirEntradas(Window& oVentana, TBrisel& oBrisel, const std::string& cCarpeta) {
     oVentana.DefineLabel("L_Directorio", 10, 12, "Ubicación del Módulo de Dornavi:");
     oVentana.DefineTextBox("Directorio", 235, 10, 335, 19, cCarpeta);
     AtarEnter(oVentana, "Directorio");
     oVentana.DefineButton("B_Directorio", 575, 10, 15, 19, "...",
-                          [&oBrisel] { oBrisel.SeleccionarDirectorio(); });
+                          [&oBrisel] { oBrisel.SeleccionarDirectorio(); }, window::Visibility::Shown);
     oVentana.DefineLabel("L_Destino", 10, 42, "Archivo Destino:");
     oVentana.DefineTextBox("Destino", 100, 40, 470, 19, DestinoPredeterminado());
     AtarEnter(oVentana, "Destino");
     oVentana.DefineButton("B_Destino", 575, 40, 15, 19, "...",
-                          [&oBrisel] { oBrisel.SeleccionarArchivo(); });
+                          [&oBrisel] { oBrisel.SeleccionarArchivo(); }, window::Visibility::Shown);
     oVentana.DefineLabel("L_Clave", 10, 72, "Clave de la Institución Pública:");
     oVentana.DefineNumericBox("Clave", 160, 70, 60, 19, 0, 7);
     AtarEnter(oVentana, "Clave");
@@ -50,15 +52,15 @@ void DefinirEntradas(QtWindow& oVentana, TBrisel& oBrisel, const std::string& cC
 
 // A link under a page's pane, its right edge at column 570 like the pane's,
 // whatever the length of its caption.
-void DefinirEnlace(QtWindow& oVentana, std::string_view cNombre, const Enlace& oEnlace) {
+void DefinirEnlace(Window& oVentana, std::string_view cNombre, const Enlace& oEnlace) {
     oVentana.DefineHyperlink(cNombre, 10, 170, std::string(oEnlace.cTitulo),
                              std::string(oEnlace.cDireccion));
     oVentana.SetCursor(cNombre, window::CURSORHAND());
-    oVentana.SetCol(cNombre, 570 - oVentana.Width(cNombre));
+    oVentana.SetCol(cNombre, 570 - oVentana.Place(cNombre).width);
 }
 
 // Page "Proceso": what a run shows while it goes on.
-void DefinirProceso(QtWindow& oVentana) {
+void DefinirProceso(Window& oVentana) {
     oVentana.DefineLabel("L_Institucion", 10, 30, "Institución Pública:");
     oVentana.DefineLabel("Institucion", 110, 30, 460, 19, "", Align::Left);
     oVentana.DefineLabel("L_Periodo", 10, 50, "Período de la información:");
@@ -82,7 +84,7 @@ void DefinirProceso(QtWindow& oVentana) {
     oVentana.DefineLabel("Total", 420, 155, 150, 19, "", Align::Right);
 }
 
-void DefinirPaginas(QtWindow& oVentana, const TBrisel& oBrisel) {
+void DefinirPaginas(Window& oVentana, const TBrisel& oBrisel) {
     oVentana.DefineTab("Tab", 10, 100, 580, 200);
     oVentana.OpenPage("Léame Primero");
     oVentana.DefinePane("E_Leame", 10, 30, 560, 130, oBrisel.CVERSION + std::string(cLeame));
@@ -103,13 +105,14 @@ void DefinirPaginas(QtWindow& oVentana, const TBrisel& oBrisel) {
 // "Generar" runs the export inside its action; closing the window meanwhile
 // (Salir, the close box, Alt+F4) waits for the run, which is asked to stop
 // as "Detener" asks it.
-void DefinirBotones(QtWindow& oVentana, TBrisel& oBrisel) {
+void DefinirBotones(Window& oVentana, TBrisel& oBrisel) {
     oVentana.DefineButton("Detener", 10, 310, 70, 25, "Detener",
-                          [&oBrisel] { oBrisel.lCancelar = true; }, false);
+                          [&oBrisel] { oBrisel.lCancelar = true; }, window::Visibility::Hidden);
     oVentana.DefineButton("Analizar", 420, 310, 70, 25, "Generar", [&oVentana, &oBrisel] {
         oVentana.RunHoldingClose([&oBrisel] { oBrisel.Procesa(); });
-    });
-    oVentana.DefineButton("Salir", 520, 310, 70, 25, "Salir", [&oVentana] { oVentana.Release(); });
+    }, window::Visibility::Shown);
+    oVentana.DefineButton("Salir", 520, 310, 70, 25, "Salir", [&oVentana] { oVentana.Release(); },
+                          window::Visibility::Shown);
     oVentana.OnHeldClose([&oBrisel] { oBrisel.lCancelar = true; });
 }
 
@@ -117,15 +120,16 @@ void DefinirBotones(QtWindow& oVentana, TBrisel& oBrisel) {
 
 void TBrisel::New() {
     Rutina rutina("TBRISEL:NEW");
-    window::SetDefaultFont("MS Sans Serif", 9);
-    const std::string cCarpeta = registry::DornaviFolderPrefill();
-    auto* oVentana = new QtWindow("Main", CVERSION, 600, 345);
-    oWnd = oVentana;
+    window::Toolkit& oJuego = window::toolkit();
+    oJuego.SetDefaultFont("MS Sans Serif", 9);
+    const std::string cCarpeta = CarpetaRegistrada();
+    std::unique_ptr<Window> oVentana = oJuego.NewWindow("Main", CVERSION, 600, 345);
+    oWnd = oVentana.get();
     DefinirEntradas(*oVentana, *this, cCarpeta);
     DefinirPaginas(*oVentana, *this);
     DefinirBotones(*oVentana, *this);
     oVentana->Center();
-    window::ActivateAndWait(oVentana);
+    oJuego.ActivateAndWait(std::move(oVentana));
     oWnd = nullptr;
 }
 

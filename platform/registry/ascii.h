@@ -1,6 +1,5 @@
 #pragma once
-// Letter case as the registry compares key names and the prefill compares
-// ".exe": ASCII letters only.
+// Letter case as the registry compares key names: ASCII letters only.
 
 #include <string_view>
 

@@ -1,7 +1,6 @@
 #pragma once
 // One read of the Windows registry: the default value of a key under
-// HKEY_LOCAL_MACHINE in the view a 32-bit program sees, and the Dornavi folder
-// the main window prefills from the App Paths entry of Dornavi.exe.
+// HKEY_LOCAL_MACHINE in the view a 32-bit program sees.
 //
 // On POSIX the registry is the one of the user's Windows-compatibility prefix,
 // where a Dornavi module installed on Linux keeps it: the text file system.reg
@@ -48,21 +47,5 @@ std::string DefaultPrefix();
 // GETREGISTRY over the system.reg of the given prefix folder.
 std::optional<Value> ReadDefaultValue(const std::string& prefix, std::string_view key);
 #endif
-
-// The folder prefill of the Dornavi folder box from the App Paths value: when
-// the value is a text whose last four characters are ".exe" in any letter
-// case (a shorter text is compared whole), the part before its last path
-// separator ("\", and on POSIX also "/"), with trailing blanks dropped as the
-// text box drops them; a text without a separator, any other text, a number or
-// no value give the empty text.
-std::string FolderPrefill(const std::optional<Value>& value);
-
-// The App Paths key of the Dornavi module's program.
-inline constexpr std::string_view kDornaviAppPath =
-    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Dornavi.exe";
-
-// FolderPrefill of the registry's App Paths value for Dornavi.exe: the start
-// text of the Dornavi folder box.
-std::string DornaviFolderPrefill();
 
 }  // namespace registry

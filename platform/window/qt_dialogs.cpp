@@ -5,10 +5,10 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "platform/window/qt_text.h"
+
 namespace window {
 namespace {
-
-QString Qs(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // Paths go back in the host's own notation ("\" on Windows).
 std::string HostPath(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
@@ -35,6 +35,10 @@ QString FilterList(const std::vector<FileFilter>& filters) {
 
 void QtMessageBoxes::Info(const std::string& text, const std::string& title) {
     Ask(QMessageBox::Information, text, title, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtMessageBoxes::Stop(const std::string& text, const std::string& title) {
+    Ask(QMessageBox::Critical, text, title, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtMessageBoxes::YesNo(const std::string& text, const std::string& title) {

@@ -13,6 +13,8 @@ public:
     void Info(const std::string& text, const std::string& title) override;
     // Yes and No, No the default button, question icon; true only for Yes.
     bool YesNo(const std::string& text, const std::string& title) override;
+    // OK only, stop icon.
+    void Stop(const std::string& text, const std::string& title) override;
 };
 
 class QtPickers : public Pickers {

@@ -3,12 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -16,25 +13,10 @@
 
 #include "platform/window/qt_controls.h"
 #include "platform/window/qt_pacing.h"
+#include "platform/window/qt_text.h"
 
 namespace window {
 namespace {
-
-// Faces of fonts-liberation: Narrow keeps the captions within the room that
-// the layout gives them in the classic dialog font; the plain face is the
-// stand-in should Narrow be missing.
-const QStringList kHostFaces = {QStringLiteral("Liberation Sans Narrow"),
-                                QStringLiteral("Liberation Sans")};
-
-std::string Key(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return key;
-}
-
-QString Qs(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // A text box given a value drops its trailing blanks.
 QString WithoutTrailingBlanks(const std::string& text) {
@@ -99,21 +81,6 @@ private:
 
 }  // namespace
 
-void SetDefaultFont(const std::string& family, int points) {
-    const QString face = Qs(family);
-    QFont font;
-    if (QFontDatabase::hasFamily(face)) {
-        font = QFont(face, points);
-    } else {
-        font.setFamilies(kHostFaces);
-        font.setStyleHint(QFont::SansSerif);
-        font.setPixelSize(qRound(points * 96.0 / 72.0));
-    }
-    QApplication::setFont(font);
-}
-
-int CURSORHAND() { return static_cast<int>(Qt::PointingHandCursor); }
-
 QtWindow::QtWindow(const std::string& name, const std::string& title, int width, int height)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -124,11 +91,11 @@ QtWindow::QtWindow(const std::string& name, const std::string& title, int width,
     setAttribute(Qt::WA_DeleteOnClose);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    new RepaintPacer(this, kRepaintInterval);
+    pacer_ = new RepaintPacer(this, kRepaintInterval);
 }
 
 QtWindow::Entry& QtWindow::Find(std::string_view name) {
-    const auto found = controls_.find(Key(name));
+    const auto found = controls_.find(ControlKey(name));
     if (found == controls_.end()) {
         throw std::out_of_range("la ventana no tiene el control " + std::string(name));
     }
@@ -152,7 +119,7 @@ template <class W>
 W* QtWindow::Add(std::string_view name, W* widget, int col, int row, int width, int height) {
     widget->setObjectName(Qs(std::string(name)));
     widget->setGeometry(QRect(Origin(openPage_) + QPoint(col, row), QSize(width, height)));
-    const auto [entry, added] = controls_.try_emplace(Key(name), Entry{widget, openPage_, true});
+    const auto [entry, added] = controls_.try_emplace(ControlKey(name), Entry{widget, openPage_, true});
     if (!added) throw std::invalid_argument("control repetido: " + std::string(name));
     Apply(entry->second);
     return widget;
@@ -183,7 +150,7 @@ void QtWindow::DefineNumericBox(std::string_view name, int col, int row, int wid
 }
 
 void QtWindow::DefineButton(std::string_view name, int col, int row, int width, int height,
-                            const std::string& caption, Action action, bool shown) {
+                            const std::string& caption, Action action, Visibility visibility) {
     auto* button = Add(name, new QPushButton(Qs(caption), this), col, row, width, height);
     connect(button, &QPushButton::clicked, this,
             [running = false, action = std::move(action)]() mutable {
@@ -191,7 +158,7 @@ void QtWindow::DefineButton(std::string_view name, int col, int row, int width, 
                 const Raised guard(running);
                 action();
             });
-    if (!shown) {
+    if (visibility == Visibility::Hidden) {
         Entry& entry = Find(name);
         entry.shown = false;
         Apply(entry);
@@ -239,16 +206,15 @@ void QtWindow::BindEnter(std::string_view control, Action action) {
     widget->installEventFilter(this);
 }
 
-void QtWindow::SetCursor(std::string_view control, int cursor) {
+void QtWindow::SetCursor(std::string_view control, Cursor cursor) {
     Control(control)->setCursor(QCursor(static_cast<Qt::CursorShape>(cursor)));
 }
 
-int QtWindow::Col(std::string_view control) const {
+Rect QtWindow::Place(std::string_view control) const {
     const Entry& entry = Find(control);
-    return entry.widget->x() - Origin(entry.page).x();
+    const QRect at = entry.widget->geometry().translated(-Origin(entry.page));
+    return {at.x(), at.y(), at.width(), at.height()};
 }
-
-int QtWindow::Width(std::string_view control) const { return Control(control)->width(); }
 
 void QtWindow::SetCol(std::string_view control, int col) {
     const Entry& entry = Find(control);
@@ -256,6 +222,18 @@ void QtWindow::SetCol(std::string_view control, int col) {
 }
 
 void QtWindow::Click(std::string_view control) { FindAs<QAbstractButton>(control)->click(); }
+
+bool QtWindow::Visible(std::string_view control) const {
+    return Control(control)->isVisibleTo(this);
+}
+
+std::int64_t QtWindow::Value(std::string_view control) const {
+    return FindAs<ProgressMeter>(control)->MeterValue();
+}
+
+int QtWindow::Page(std::string_view control) const {
+    return FindAs<QTabWidget>(control)->currentIndex() + 1;
+}
 
 void QtWindow::Center() {
     create();  // the frame's size is known, where the platform can tell it, once the window exists
@@ -335,7 +313,10 @@ void QtWindow::Disable(std::string_view control) { Control(control)->setEnabled(
 
 bool QtWindow::Enabled(std::string_view control) const { return Control(control)->isEnabled(); }
 
-void QtWindow::PROCESSMESSAGES() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtWindow::PROCESSMESSAGES() {
+    pacer_->PassIfDue();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void QtWindow::closeEvent(QCloseEvent* event) {
     if (holding_ == 0) {
@@ -371,31 +352,6 @@ void QtWindow::ShowPageControls() {
     for (const auto& [key, entry] : controls_) {
         if (entry.page != 0) Apply(entry);
     }
-}
-
-namespace {
-
-QWidget* FirstTabStop(QWidget* window) {
-    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled()) {
-            return w;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-void ActivateAndWait(QtWindow* window) {
-    const QPointer<QtWindow> alive(window);
-    QEventLoop loop;
-    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    if (QWidget* first = FirstTabStop(window)) first->setFocus(Qt::ActiveWindowFocusReason);
-    loop.exec();
-    delete alive.data();
 }
 
 }  // namespace window

@@ -1,5 +1,7 @@
 #include "platform/registry/registry.h"
 
+#include "Quendral/carpeta.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,7 +44,7 @@ protected:
         std::ofstream(prefix_ / "system.reg", std::ios::binary) << text;
     }
 
-    std::optional<Value> Read() const { return registry::ReadDefaultValue(prefix_.string(), registry::kDornaviAppPath); }
+    std::optional<Value> Read() const { return registry::ReadDefaultValue(prefix_.string(), quendral::kLlaveDornavi); }
 
     // "$C" stands for the host folder of drive C:.
     std::string Host(std::string text) const {
@@ -111,7 +113,7 @@ TEST_F(RegistryTest, FolderPrefillFromSystemReg) {
     };
     for (const auto& c : cases) {
         WriteSystemReg(kHeader + c.file);
-        EXPECT_EQ(registry::FolderPrefill(Read()), Host(c.folder)) << c.what;
+        EXPECT_EQ(quendral::CarpetaDelPrograma(Read()), Host(c.folder)) << c.what;
     }
 }
 
@@ -147,14 +149,14 @@ TEST_F(RegistryTest, ValueKindsKeepTheirMeaning) {
 
 TEST_F(RegistryTest, NoFileNoValue) {
     EXPECT_EQ(Read(), std::nullopt);
-    EXPECT_EQ(registry::ReadDefaultValue((prefix_ / "missing").string(), registry::kDornaviAppPath), std::nullopt);
+    EXPECT_EQ(registry::ReadDefaultValue((prefix_ / "missing").string(), quendral::kLlaveDornavi), std::nullopt);
 }
 
 TEST_F(RegistryTest, ThePrefixComesFromWINEPREFIXOrTheHomeFolder) {
     WriteSystemReg(kHeader + std::string(kWin64) + Section(kWow) + R"(@="C:\\Dornavi\\trubek.exe")" "\n");
     ::setenv("WINEPREFIX", prefix_.c_str(), 1);
     EXPECT_EQ(registry::DefaultPrefix(), prefix_.string());
-    EXPECT_EQ(registry::DornaviFolderPrefill(), (prefix_ / "drive_c" / "Dornavi").string());
+    EXPECT_EQ(quendral::CarpetaRegistrada(), (prefix_ / "drive_c" / "Dornavi").string());
 
     ::unsetenv("WINEPREFIX");
     const char* home = std::getenv("HOME");
@@ -163,7 +165,7 @@ TEST_F(RegistryTest, ThePrefixComesFromWINEPREFIXOrTheHomeFolder) {
     }
 }
 
-TEST(FolderPrefill, RulesOnTheValue) {
+TEST(CarpetaDelPrograma, RulesOnTheValue) {
     const struct {
         std::optional<Value> value;
         std::string folder;
@@ -184,7 +186,7 @@ TEST(FolderPrefill, RulesOnTheValue) {
         const std::string shown = c.value && std::holds_alternative<std::string>(*c.value)
                                       ? std::get<std::string>(*c.value)
                                       : "(not text)";
-        EXPECT_EQ(registry::FolderPrefill(c.value), c.folder) << shown;
+        EXPECT_EQ(quendral::CarpetaDelPrograma(c.value), c.folder) << shown;
     }
 }
 

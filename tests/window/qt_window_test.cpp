@@ -66,7 +66,8 @@ protected:
         w_->DefineLabel("L_Caja", 10, 12, "Caja:");
         w_->DefineTextBox("Caja", 60, 10, 100, 19, "  inicio  ");
         w_->DefineNumericBox("Numero", 170, 10, 60, 19, 0, 7);
-        w_->DefineButton("Boton", 240, 10, 50, 25, "Botón", [this] { ++clicks_; });
+        w_->DefineButton("Boton", 240, 10, 50, 25, "Botón", [this] { ++clicks_; },
+                         window::Visibility::Shown);
         w_->DefineTab("Hojas", 10, 40, 280, 120);
         w_->OpenPage("Una");
         w_->DefineLabel("Estado", 10, 30, 200, 19, "", Align::Right);
@@ -233,7 +234,7 @@ TEST_F(QtWindowTest, ShowAndHideHandlePendingMessages) {
 
 TEST_F(QtWindowTest, PageControlsStandRelativeToTheTabAndShowWithTheirPage) {
     EXPECT_EQ(w_->Control("Estado")->geometry(), QRect(20, 70, 200, 19));
-    EXPECT_EQ(w_->Col("Estado"), 10);
+    EXPECT_EQ(w_->Place("Estado"), (window::Rect{10, 30, 200, 19}));
     EXPECT_EQ(w_->Control("Otro")->pos(), QPoint(30, 70));
     EXPECT_TRUE(w_->Control("Estado")->isVisible());
     EXPECT_FALSE(w_->Control("Otro")->isVisible());
@@ -259,7 +260,7 @@ TEST_F(QtWindowTest, FittedControlsTakeTheSizeOfTheirCaption) {
     QWidget* link = w_->Control("Enlace");
     EXPECT_TRUE(link->font().underline());
     EXPECT_EQ(link->width(), QFontMetrics(link->font()).horizontalAdvance("escríbanos"));
-    w_->SetCol("Enlace", 290 - w_->Width("Enlace"));
+    w_->SetCol("Enlace", 290 - w_->Place("Enlace").width);
     EXPECT_EQ(link->geometry().right() + 1, 290);
     w_->SetCursor("Enlace", window::CURSORHAND());
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
@@ -288,7 +289,7 @@ TEST_F(QtWindowTest, AClickOnAButtonWhoseActionRunsIsIgnored) {
     w_->DefineButton("Otra", 0, 0, 10, 10, "o", [this, w] {
         ++clicks_;
         w->Click("Otra");
-    });
+    }, window::Visibility::Shown);
     w_->Click("Otra");
     EXPECT_EQ(clicks_, 1);
     w_->Disable("Boton");

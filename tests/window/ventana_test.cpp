@@ -269,7 +269,7 @@ TEST_F(VentanaTest, PagesPanesAndLinks) {
             EXPECT_TRUE(link->font().underline());
             EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
             EXPECT_EQ(link->geometry().right() + 1, 10 + 570) << "right edge at tab column 570";
-            EXPECT_GE(w.Col(l.name), 10) << "the caption fits beside the pane's left edge";
+            EXPECT_GE(w.Place(l.name).col, 10) << "the caption fits beside the pane's left edge";
         }
         EXPECT_EQ(quendral::oEnlaceSoporte.cDireccion.substr(0, 7), "mailto:");
 
