@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/clock/clock.h"
 
@@ -47,7 +48,7 @@ bool RepaintPacer::eventFilter(QObject* /*watched: the window*/, QEvent* event) 
 std::chrono::milliseconds RepaintPacer::SinceLastPass() const {
     double seconds = Now() - *lastPass_;
     if (seconds < 0) seconds += kSecondsPerDay;
-    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    return std::chrono::milliseconds(std::llround(seconds * 1000));
 }
 
 void RepaintPacer::Hold() {

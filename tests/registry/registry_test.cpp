@@ -1,13 +1,13 @@
 #include "platform/registry/registry.h"
 
-#include "Quendral/carpeta.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "Quendral/carpeta.h"
 
 namespace {
 

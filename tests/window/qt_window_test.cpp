@@ -9,8 +9,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
@@ -29,6 +29,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/clock/clock.h"
 #include "platform/window/qt_controls.h"
 #include "platform/window/qt_dialogs.h"
 #include "platform/window/qt_pacing.h"
@@ -338,7 +339,10 @@ void OnNextModal(std::function<void(QWidget*)> check) {
     });
 }
 
-TEST(QtMessageBoxes, YesNoDefaultsToNoAndInfoShowsOneButton) {
+// A button's text as the user reads it, without its mnemonic mark.
+QString Shown(const QAbstractButton* button) { return button->text().remove(u'&'); }
+
+TEST(QtMessageBoxes, YesNoDefaultsToNoAndAnswersInSpanish) {
     window::QtDialogs dialogs;
     const struct {
         const char* what;
@@ -355,6 +359,8 @@ TEST(QtMessageBoxes, YesNoDefaultsToNoAndInfoShowsOneButton) {
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->icon(), QMessageBox::Question);
             EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ(Shown(box->button(QMessageBox::Yes)), "Sí");
+            EXPECT_EQ(Shown(box->button(QMessageBox::No)), "No");
             EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
             EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
             EXPECT_EQ(box->windowTitle(), "Generador");
@@ -366,16 +372,35 @@ TEST(QtMessageBoxes, YesNoDefaultsToNoAndInfoShowsOneButton) {
                   c.result)
             << c.what;
     }
-    OnNextModal([](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->icon(), QMessageBox::Information);
-        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
-        EXPECT_EQ(box->windowTitle(), "");
-        EXPECT_EQ(box->text(), "Proceso terminado.");
-        box->button(QMessageBox::Ok)->click();
-    });
-    window::MSGINFO("Proceso terminado.");
+}
+
+// The information box and the run-time error box: OK only, in Spanish, each
+// with its own icon.
+TEST(QtMessageBoxes, OneButtonBoxesShowTheirIcon) {
+    window::QtDialogs dialogs;
+    const struct {
+        const char* title;
+        std::function<void()> show;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {"", [] { window::MSGINFO("Proceso terminado."); }, QMessageBox::Information},
+        {"Program Error",
+         [] { window::messageBoxes().Stop("Proceso terminado.", "Program Error"); },
+         QMessageBox::Critical},
+    };
+    for (const auto& c : cases) {
+        OnNextModal([&c](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->icon(), c.icon) << c.title;
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+            EXPECT_EQ(Shown(box->button(QMessageBox::Ok)), "Aceptar");
+            EXPECT_EQ(box->windowTitle(), c.title);
+            EXPECT_EQ(box->text(), "Proceso terminado.");
+            box->button(QMessageBox::Ok)->click();
+        });
+        c.show();
+    }
 }
 
 // Counts the paint events of a widget and keeps what it showed at the last.
@@ -407,49 +432,79 @@ QImage Rendered(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::
 
 constexpr int kIntervalMs = int(window::kRepaintInterval.count());
 
-// Long enough for the window to have painted whatever it had pending, and
-// for the next change to be let through at once.
-void LetThePainterCatchUp() { QTest::qWait(3 * kIntervalMs); }
+// The window's repaint passes, paced by the process's clock, which the test
+// moves by hand: what is painted depends on that clock alone.
+class PacingTest : public QtWindowTest {
+protected:
+    void SetUp() override {
+        platform::setClock(&clock_);
+        QtWindowTest::SetUp();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w_));
+        CatchUp();
+    }
+    void TearDown() override {
+        QtWindowTest::TearDown();
+        platform::setClock(nullptr);
+    }
 
-// Handles events until what the watch painted last is state (true), or a
-// generous time has passed (false).
-bool PaintedSoon(const PaintWatch& watch, const std::string& state) {
-    return QTest::qWaitFor([&] { return watch.painted == state; }, 50 * kIntervalMs);
-}
+    void Advance(int ms) { clock_.seconds += ms / 1000.0; }
+    // One interval later, whatever the window owed is painted.
+    void CatchUp() {
+        Advance(kIntervalMs);
+        w_->PROCESSMESSAGES();
+    }
 
-TEST_F(QtWindowTest, MeterPaintsLaterAndOnlyWhenItsPercentageChanges) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w_));
+    platform::FakeClock clock_;
+};
+
+TEST_F(PacingTest, MeterPaintsAtTheNextPassOnlyWhenItsPercentageChanges) {
     auto* bar = Get<QProgressBar>("Medidor");
     PaintWatch meter(bar, [bar] { return bar->text(); });
     w_->SetRange("Medidor", 1000);
     w_->SetValue("Medidor", 10);
-    ASSERT_TRUE(PaintedSoon(meter, "1%"));
+    CatchUp();
+    ASSERT_EQ(meter.painted, "1%");
     const int shown = meter.paints;
     for (int value = 11; value < 20; ++value) w_->SetValue("Medidor", value);
-    LetThePainterCatchUp();
+    CatchUp();
     EXPECT_EQ(meter.paints, shown) << "the same percentage paints nothing";
     w_->SetValue("Medidor", 500);
     EXPECT_EQ(bar->text(), "50%") << "the state changes at once";
     EXPECT_EQ(meter.paints, shown) << "the paint waits for the event loop";
-    EXPECT_TRUE(PaintedSoon(meter, "50%"));
+    w_->PROCESSMESSAGES();
+    EXPECT_EQ(meter.painted, "50%");
     EXPECT_EQ(meter.paints, shown + 1);
 }
 
+TEST_F(PacingTest, AChangeSoonAfterAPassIsPaintedWhenTheIntervalIsOver) {
+    auto* label = Get<QLabel>("Estado");
+    PaintWatch texts(label, [label] { return label->text(); });
+    w_->SetText("Estado", "uno");
+    w_->PROCESSMESSAGES();
+    ASSERT_EQ(texts.painted, "uno") << "the first change after a quiet interval paints at once";
+    w_->SetText("Estado", "dos");
+    Advance(kIntervalMs - 1);
+    w_->PROCESSMESSAGES();
+    EXPECT_EQ(texts.painted, "uno") << "held inside the interval";
+    Advance(1);
+    w_->PROCESSMESSAGES();
+    EXPECT_EQ(texts.painted, "dos");
+}
+
 // A run changes its status text and meter once per employee, far more often
-// than anyone can see. The window paints them at most once per repaint
-// interval, but keeps painting them while the run goes, paints the last
-// state soon after the last change (also while a modal box is open, as when
-// the run ends with its message), and input still takes effect at the next
-// employee.
-TEST_F(QtWindowTest, RunRepaintsAreCoalescedYetTheLastStateIsPainted) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w_));
+// than anyone can see. The window paints them once per repaint interval while
+// the run goes, paints the last state one interval after the last change
+// (also while a modal box is open, as when the run ends with its message),
+// and input still takes effect at the next employee.
+TEST_F(PacingTest, RunRepaintsAreCoalescedYetTheLastStateIsPainted) {
     window::QtDialogs dialogs;
     auto* label = Get<QLabel>("Estado");
     auto* bar = Get<QProgressBar>("Medidor");
     QWidget* button = w_->Control("Boton");
-    constexpr int kEmployees = 3000;
+    constexpr int kEmployees = 3000;  // one a millisecond
+    constexpr int kPasses = kEmployees / kIntervalMs;
     const auto finalStatePainted = [](const PaintWatch& texts, const PaintWatch& meter) {
-        return PaintedSoon(texts, "Proceso terminado.") && PaintedSoon(meter, "100%");
+        return texts.painted == "Proceso terminado." && meter.painted == "100%";
     };
     const struct {
         const char* when;
@@ -457,17 +512,13 @@ TEST_F(QtWindowTest, RunRepaintsAreCoalescedYetTheLastStateIsPainted) {
     } cases[] = {{"back in the event loop", false}, {"while a modal box is open", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
-        LetThePainterCatchUp();
+        CatchUp();
         PaintWatch texts(label, [label] { return label->text(); });
         PaintWatch meter(bar, [bar] { return bar->text(); });
         clicks_ = 0;
         w_->SetRange("Medidor", kEmployees);
-        QElapsedTimer run;
-        run.start();
         for (int n = 1; n <= kEmployees; ++n) {
-            const qint64 until = run.nsecsElapsed() + 100'000;  // 0.1 ms of work per employee
-            while (run.nsecsElapsed() < until) {
-            }
+            Advance(1);
             w_->SetText("Estado", std::to_string(n) + " empleados procesados");
             w_->SetValue("Medidor", n);
             if (n % 500 == 0) {  // Space pressed and let go on the button: a click
@@ -478,19 +529,22 @@ TEST_F(QtWindowTest, RunRepaintsAreCoalescedYetTheLastStateIsPainted) {
             w_->PROCESSMESSAGES();
             ASSERT_EQ(clicks_, n / 500) << "employee " << n;
         }
-        const qint64 elapsedMs = run.elapsed();
-        EXPECT_LE(texts.paints, elapsedMs / kIntervalMs + 2) << elapsedMs << " ms";
-        EXPECT_LE(meter.paints, elapsedMs / kIntervalMs + 2) << elapsedMs << " ms";
-        EXPECT_GE(texts.paints, 3) << "progress shows while the run goes";
-        EXPECT_GE(meter.paints, 3) << "progress shows while the run goes";
+        for (const PaintWatch* watch : {&texts, &meter}) {
+            EXPECT_GE(watch->paints, kPasses - 1) << "progress shows while the run goes";
+            EXPECT_LE(watch->paints, kPasses + 1) << "at most one pass per interval";
+        }
 
         w_->SetText("Estado", "Proceso terminado.");
+        Advance(kIntervalMs);
         if (c.modal) {
             bool painted = false;
-            OnNextModal([&](QWidget*) { painted = finalStatePainted(texts, meter); });
+            OnNextModal([&](QWidget*) {
+                painted = QTest::qWaitFor([&] { return finalStatePainted(texts, meter); });
+            });
             window::MSGINFO("Proceso terminado.");
             EXPECT_TRUE(painted);
         } else {
+            w_->PROCESSMESSAGES();
             EXPECT_TRUE(finalStatePainted(texts, meter));
         }
         EXPECT_TRUE(OnScreen(*w_) == Rendered(*w_)) << "the screen shows the window as it is";
@@ -511,6 +565,9 @@ TEST(QtPickers, SaveFileTakesTheNameAsChosen) {
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_EQ(Shown(buttons->button(QDialogButtonBox::Cancel)), "Cancelar");
         dialog->selectFile(chosen);
         static_cast<QDialog*>(dialog)->accept();
     });

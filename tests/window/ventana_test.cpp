@@ -1,10 +1,10 @@
-// The main window as New builds it: every control of the control table, the
-// tab order, the Enter binding, the pickers, closing (also during a run),
-// and a picture of each page. Runs go through the real export run on a copy
-// of the sample Dornavi folder.
+// The main window as New builds it over Qt: the widget of every control of
+// the control table, its place in the client area and its tab stop, looks
+// that depend on the fonts, the tab order, the keys, and closing (also
+// during a run). Runs go through the real export run on a copy of the sample
+// Dornavi folder. The layout itself is tested on a recording toolkit.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,30 +22,33 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Quendral/TBrisel.h"
-#include "Quendral/ajustes.h"
-#include "Quendral/textos.h"
 #include "platform/tables/tables.h"
 #include "platform/window/qt_controls.h"
 #include "platform/window/qt_window.h"
 #include "tests/support/scripted_boxes.h"
 #include "tests/support/tablewriter.h"
+#include "tests/window/carpeta_de_prueba.h"
 #include "tests/window/scripted_pickers.h"
+#include "tests/window/tabla_controles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ScriptedBoxes;
 using window::QtWindow;
-using window_test::OpenedPicker;
+using window_test::Align;
+using window_test::Fila;
+using window_test::kAjustado;
+using window_test::kControles;
 using window_test::ScriptedPickers;
+using window_test::Tipo;
 
 const fs::path kMuestra = fs::path(QUENDRAL_TEST_DATA) / "dornavi-sample";
-
-enum class Tipo { Etiqueta, Texto, Numero, Boton, Pestanas, Panel, Enlace, Medidor };
 
 bool EsDeTipo(QWidget* x, Tipo tipo) {
     switch (tipo) {
@@ -61,69 +64,29 @@ bool EsDeTipo(QWidget* x, Tipo tipo) {
     return false;
 }
 
-constexpr int kAjustado = -1;  // sized to its caption
-constexpr Qt::Alignment kIzq = Qt::AlignLeft, kCentro = Qt::AlignHCenter, kDer = Qt::AlignRight;
-
-struct Fila {
-    const char* nombre;
-    Tipo tipo;
-    int pagina;  // 0: on the window
-    int col, fila, ancho, alto;
-    const char* texto;  // nullptr: checked by its own test
-    Qt::Alignment alineacion;  // 0: not a text control with an alignment of its own
-    bool tabStop;
-};
-
-// The control table, in the order of creation.
-const Fila kControles[] = {
-    {"L_Directorio", Tipo::Etiqueta, 0, 10, 12, kAjustado, kAjustado, "Ubicación del Módulo de Dornavi:", kIzq, false},
-    {"Directorio", Tipo::Texto, 0, 235, 10, 335, 19, "", {}, true},
-    {"B_Directorio", Tipo::Boton, 0, 575, 10, 15, 19, "...", {}, true},
-    {"L_Destino", Tipo::Etiqueta, 0, 10, 42, kAjustado, kAjustado, "Archivo Destino:", kIzq, false},
-    {"Destino", Tipo::Texto, 0, 100, 40, 470, 19, nullptr, {}, true},
-    {"B_Destino", Tipo::Boton, 0, 575, 40, 15, 19, "...", {}, true},
-    {"L_Clave", Tipo::Etiqueta, 0, 10, 72, kAjustado, kAjustado, "Clave de la Institución Pública:", kIzq, false},
-    {"Clave", Tipo::Numero, 0, 160, 70, 60, 19, "0", kDer, true},
-    {"Tab", Tipo::Pestanas, 0, 10, 100, 580, 200, "", {}, true},
-    {"E_Leame", Tipo::Panel, 1, 10, 30, 560, 130, nullptr, {}, false},
-    {"HYPERLINK1", Tipo::Enlace, 1, kAjustado, 170, kAjustado, kAjustado, nullptr, {}, false},
-    {"E_Instrucciones", Tipo::Panel, 2, 10, 30, 560, 160, nullptr, {}, false},
-    {"L_Institucion", Tipo::Etiqueta, 3, 10, 30, kAjustado, kAjustado, "Institución Pública:", kIzq, false},
-    {"Institucion", Tipo::Etiqueta, 3, 110, 30, 460, 19, "", kIzq, false},
-    {"L_Periodo", Tipo::Etiqueta, 3, 10, 50, kAjustado, kAjustado, "Período de la información:", kIzq, false},
-    {"Periodo", Tipo::Etiqueta, 3, 140, 50, 430, 19, "", kIzq, false},
-    {"L_Inicio", Tipo::Etiqueta, 3, 10, 80, 140, 19, "Hora de inicio", kCentro, false},
-    {"Inicio", Tipo::Etiqueta, 3, 10, 100, 140, 19, "", kCentro, false},
-    {"L_Tiempo", Tipo::Etiqueta, 3, 150, 80, 140, 19, "Tiempo transcurrido", kCentro, false},
-    {"Tiempo", Tipo::Etiqueta, 3, 150, 100, 140, 19, "", kCentro, false},
-    {"L_Faltante", Tipo::Etiqueta, 3, 290, 80, 140, 19, "Tiempo faltante estimado", kCentro, false},
-    {"Faltante", Tipo::Etiqueta, 3, 290, 100, 140, 19, "", kCentro, false},
-    {"L_Final", Tipo::Etiqueta, 3, 430, 80, 140, 19, "Hora de término", kCentro, false},
-    {"Final", Tipo::Etiqueta, 3, 430, 100, 140, 19, "", kCentro, false},
-    {"Progress", Tipo::Medidor, 3, 10, 130, 560, 19, nullptr, {}, false},
-    {"Registros", Tipo::Etiqueta, 3, 10, 155, 300, 19, "", kIzq, false},
-    {"Total", Tipo::Etiqueta, 3, 420, 155, 150, 19, "", kDer, false},
-    {"E_Cambios", Tipo::Panel, 4, 10, 30, 560, 130, nullptr, {}, false},
-    {"HYPERLINK2", Tipo::Enlace, 4, kAjustado, 170, kAjustado, kAjustado, nullptr, {}, false},
-    {"Detener", Tipo::Boton, 0, 10, 310, 70, 25, "Detener", {}, true},
-    {"Analizar", Tipo::Boton, 0, 420, 310, 70, 25, "Generar", {}, true},
-    {"Salir", Tipo::Boton, 0, 520, 310, 70, 25, "Salir", {}, true},
-};
-
 QString Qs(const char* texto) { return QString::fromUtf8(texto); }
 
+// The horizontal alignment a text control must show: a label's as defined
+// (a fitted label is left-aligned), the numeric box's to the right.
+std::optional<Qt::Alignment> Alineacion(const Fila& f) {
+    if (f.tipo == Tipo::Numero) return Qt::AlignRight;
+    if (f.tipo != Tipo::Etiqueta) return std::nullopt;
+    switch (f.alineacion.value_or(Align::Left)) {
+        case Align::Center: return Qt::AlignHCenter;
+        case Align::Right: return Qt::AlignRight;
+        case Align::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
 // The expected geometry in client coordinates: page controls stand relative
-// to the tab control at (10, 100); hyperlinks end at tab column 570.
+// to the tab control at (10, 100).
 QRect Esperada(const Fila& f, QWidget* x) {
     const QFontMetrics metrics(x->font());
-    QSize size(f.ancho, f.alto);
-    if (f.ancho == kAjustado) {
-        const QString caption = qobject_cast<QLabel*>(x)->text();
-        size = {metrics.horizontalAdvance(caption), metrics.height()};
-    }
-    const int col = f.col == kAjustado ? 570 - size.width() : f.col;
+    const QString caption = f.ancho == kAjustado ? qobject_cast<QLabel*>(x)->text() : QString();
+    const window::Rect r = window_test::Esperada(f, metrics.horizontalAdvance(caption), metrics.height());
     const QPoint origin = f.pagina == 0 ? QPoint(0, 0) : QPoint(10, 100);
-    return {origin + QPoint(col, f.fila), size};
+    return {origin + QPoint(r.col, r.row), QSize(r.width, r.height)};
 }
 
 // The name of the control that holds the focus (the tab bar stands for Tab).
@@ -143,25 +106,8 @@ int Registros02(const fs::path& archivo) {
     return n;
 }
 
-class VentanaTest : public ::testing::Test {
+class VentanaTest : public window_test::CarpetaDePrueba {
 protected:
-    void SetUp() override {
-        anterior_ = fs::current_path();
-        fs::current_path(carpeta_.path());
-        fs::create_directory(prefijo());
-        ::setenv("WINEPREFIX", prefijo().c_str(), 1);
-        quendral::AjustesDelProceso();
-    }
-
-    void TearDown() override {
-        tables::engine().CloseAll();
-        ::unsetenv("WINEPREFIX");
-        fs::current_path(anterior_);
-    }
-
-    // The current folder during the test.
-    fs::path carpeta() const { return fs::canonical(carpeta_.path()); }
-    fs::path prefijo() const { return carpeta() / "prefijo"; }
     fs::path salida() const { return carpeta() / "altas.txt"; }
 
     // Runs New with body called once the window is up; the window is closed
@@ -196,9 +142,7 @@ protected:
         espia.start();
     }
 
-    tablewriter::TempDir carpeta_;
     const tablewriter::TempDir dornavi_ = tablewriter::copyFolder(kMuestra);
-    fs::path anterior_;
     quendral::TBrisel o_;
     ScriptedBoxes boxes_;
     ScriptedPickers pickers_;
@@ -224,11 +168,11 @@ TEST_F(VentanaTest, EveryControlOfTheTableInOrderPlaceAndState) {
             if (f.texto) {
                 EXPECT_EQ(Qs(w.Text(f.nombre).c_str()), Qs(f.texto));
             }
-            if (f.alineacion) {
+            if (const auto alineacion = Alineacion(f)) {
                 const Qt::Alignment a = qobject_cast<QLabel*>(x)
                                             ? qobject_cast<QLabel*>(x)->alignment()
                                             : qobject_cast<QLineEdit*>(x)->alignment();
-                EXPECT_EQ(a & Qt::AlignHorizontal_Mask, f.alineacion);
+                EXPECT_EQ(a & Qt::AlignHorizontal_Mask, *alineacion);
             }
             const bool visible = f.pagina <= 1 && std::string(f.nombre) != "Detener";
             EXPECT_EQ(x->isVisible(), visible);
@@ -239,43 +183,25 @@ TEST_F(VentanaTest, EveryControlOfTheTableInOrderPlaceAndState) {
     });
 }
 
-TEST_F(VentanaTest, PagesPanesAndLinks) {
-    ConVentana([this](QtWindow& w) {
+TEST_F(VentanaTest, PanesLinksAndMeterAsQtShowsThem) {
+    ConVentana([](QtWindow& w) {
         auto* tab = qobject_cast<QTabWidget*>(w.Control("Tab"));
         ASSERT_EQ(tab->count(), 4);
-        const QStringList captions = {"Léame Primero", "Instrucciones", "Proceso", "Cambios"};
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(tab->tabText(i), captions[i]);
-        EXPECT_EQ(tab->currentIndex(), 0);
-
-        EXPECT_EQ(w.Text("E_Leame"), o_.CVERSION + std::string(quendral::cLeame));
-        EXPECT_EQ(w.Text("E_Instrucciones"), quendral::cInstrucciones);
-        EXPECT_EQ(w.Text("E_Cambios"), quendral::cCambios);
+        EXPECT_EQ(tab->tabText(0), "Léame Primero");
         for (const char* pane : {"E_Leame", "E_Instrucciones", "E_Cambios"}) {
             auto* p = qobject_cast<QPlainTextEdit*>(w.Control(pane));
             EXPECT_TRUE(p->isReadOnly()) << pane;
             EXPECT_EQ(p->lineWrapMode(), QPlainTextEdit::WidgetWidth) << pane;
             EXPECT_EQ(p->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn) << pane;
         }
-
-        const struct {
-            const char* name;
-            const quendral::Enlace& link;
-        } links[] = {{"HYPERLINK1", quendral::oEnlaceSoporte},
-                     {"HYPERLINK2", quendral::oEnlacePagina}};
-        for (const auto& l : links) {
-            auto* link = qobject_cast<window::Hyperlink*>(w.Control(l.name));
-            EXPECT_EQ(w.Text(l.name), l.link.cTitulo);
-            EXPECT_EQ(link->Address().toStdString(), l.link.cDireccion);
-            EXPECT_TRUE(link->font().underline());
-            EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
-            EXPECT_EQ(link->geometry().right() + 1, 10 + 570) << "right edge at tab column 570";
-            EXPECT_GE(w.Place(l.name).col, 10) << "the caption fits beside the pane's left edge";
+        for (const char* name : {"HYPERLINK1", "HYPERLINK2"}) {
+            auto* link = qobject_cast<window::Hyperlink*>(w.Control(name));
+            EXPECT_TRUE(link->font().underline()) << name;
+            EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor) << name;
+            EXPECT_EQ(link->geometry().right() + 1, 10 + 570) << name << ": right edge at tab column 570";
+            EXPECT_GE(w.Place(name).col, 10) << name << ": the caption fits beside the pane's left edge";
         }
-        EXPECT_EQ(quendral::oEnlaceSoporte.cDireccion.substr(0, 7), "mailto:");
-
-        auto* meter = qobject_cast<QProgressBar*>(w.Control("Progress"));
-        EXPECT_EQ(meter->text(), "0%");
-        EXPECT_EQ(w.Range("Progress"), 100);
+        EXPECT_EQ(qobject_cast<QProgressBar*>(w.Control("Progress"))->text(), "0%");
     });
 }
 
@@ -324,29 +250,6 @@ TEST_F(VentanaTest, CaptionsFitAndFittedLabelsStopBeforeTheirNeighbour) {
                       tab->tabBar()->tabRect(i).width());
         }
         EXPECT_LE(tab->tabBar()->height(), 30) << "the page controls start at row 30";
-    });
-}
-
-TEST_F(VentanaTest, StartValuesOfTheInputs) {
-    ConVentana([this](QtWindow& w) {
-        EXPECT_EQ(w.Text("Directorio"), "") << "no App Paths value";
-        EXPECT_EQ(w.Text("Destino"), (carpeta() / "NominaInicial.txt").string());
-        EXPECT_EQ(w.Number("Clave"), 0);
-    });
-}
-
-TEST_F(VentanaTest, DirectorioStartsWithTheFolderOfTheRegisteredProgram) {
-    const fs::path prefijo = this->prefijo();
-    fs::create_directories(prefijo / "drive_c");
-    fs::create_directories(prefijo / "dosdevices");
-    fs::create_directory_symlink("../drive_c", prefijo / "dosdevices" / "c:");
-    std::ofstream(prefijo / "system.reg", std::ios::binary)
-        << "WINE REGISTRY Version 2\n\n#arch=win64\n\n"
-        << R"([Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Dornavi.exe])"
-        << " 1598795600\n"
-        << R"(@="C:\\Programas\\Dornavi\\DORNAVI.EXE")" << "\n";
-    ConVentana([&prefijo](QtWindow& w) {
-        EXPECT_EQ(w.Text("Directorio"), (prefijo / "drive_c" / "Programas" / "Dornavi").string());
     });
 }
 
@@ -476,54 +379,6 @@ TEST_F(VentanaTest, ClaveTakesSevenDigitsAndReadsAsTheirNumber) {
     });
 }
 
-TEST_F(VentanaTest, FolderPickerAnsweredOrCancelled) {
-    const struct {
-        const char* answer;
-        const char* after;
-    } cases[] = {{"/datos/Dornavi", "/datos/Dornavi"}, {"", "/inicio"}, {"   ", "/inicio"}};
-    ConVentana([this, &cases](QtWindow& w) {
-        for (const auto& c : cases) {
-            w.SetText("Directorio", "/inicio");
-            pickers_.answers = {c.answer};
-            w.Click("B_Directorio");
-            EXPECT_EQ(w.Text("Directorio"), c.after) << '"' << c.answer << '"';
-        }
-    });
-    ASSERT_EQ(pickers_.opened.size(), 3u);
-    for (const OpenedPicker& p : pickers_.opened) {
-        EXPECT_EQ(p.kind, OpenedPicker::Kind::Folder);
-        EXPECT_EQ(p.title, "Seleccione la carpeta donde se encuentra el Módulo de Dornavi");
-        EXPECT_EQ(p.initialFolder, "/inicio");
-    }
-}
-
-TEST_F(VentanaTest, SaveFilePickerAnsweredOrCancelled) {
-    const struct {
-        const char* answer;
-        const char* after;
-    } cases[] = {{"/datos/altas", "/datos/altas"}, {"", "/datos/altas"}};
-    ConVentana([this, &cases](QtWindow& w) {
-        w.SetText("Destino", "/otro/lugar.txt");
-        for (const auto& c : cases) {
-            pickers_.answers = {c.answer};
-            w.Click("B_Destino");
-            EXPECT_EQ(w.Text("Destino"), c.after) << '"' << c.answer << '"';
-        }
-    });
-    ASSERT_EQ(pickers_.opened.size(), 2u);
-    for (const OpenedPicker& p : pickers_.opened) {
-        EXPECT_EQ(p.kind, OpenedPicker::Kind::SaveFile);
-        EXPECT_EQ(p.title, "Seleccione el nombre del archivo para las altas");
-        EXPECT_EQ(p.initialFolder, "") << "the start folder does not depend on Destino";
-        EXPECT_TRUE(p.keepCurrentFolder);
-        ASSERT_EQ(p.filters.size(), 2u);
-        EXPECT_EQ(p.filters[0].name, "Archivos de texto");
-        EXPECT_EQ(p.filters[0].pattern, "*.txt");
-        EXPECT_EQ(p.filters[1].name, "Todos");
-        EXPECT_EQ(p.filters[1].pattern, "*.*");
-    }
-}
-
 const struct Cierre {
     const char* how;
     std::function<void(QtWindow&)> close;
@@ -573,21 +428,6 @@ TEST_F(VentanaTest, ClosingDuringARunStopsItFirst) {
         EXPECT_EQ(Registros02(salida()), n) << procesados;
         EXPECT_TRUE(tables::engine().OpenAliases().empty());
     }
-}
-
-// A picture of each page, after a run so that "Proceso" shows its texts.
-TEST_F(VentanaTest, PicturesOfTheFourPages) {
-    ConVentana([this](QtWindow& w) {
-        PrepararCorrida(w);
-        w.SetText("Clave", "1500100");
-        w.Click("Analizar");
-        for (int page = 1; page <= 4; ++page) {
-            w.SetPage("Tab", page);
-            const QString file =
-                QStringLiteral(QUENDRAL_SCREENSHOTS "/pagina%1.png").arg(page);
-            EXPECT_TRUE(w.grab().save(file)) << file.toStdString();
-        }
-    });
 }
 
 }  // namespace
