@@ -124,6 +124,7 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_CTLCOLORSTATIC: return OnColorStatic(wParam, lParam);
         case WM_SETCURSOR: return OnSetCursor(wParam, lParam);
+        case WM_ACTIVATE: OnActivate(LOWORD(wParam)); return 0;
         case WM_CLOSE: OnClose(); return 0;
         default: return DefWindowProcW(hwnd_, message, wParam, lParam);
     }
@@ -160,6 +161,22 @@ LRESULT Win32Window::OnSetCursor(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     return DefWindowProcW(hwnd_, WM_SETCURSOR, wParam, lParam);
+}
+
+// The keyboard focus leaves with the window and comes back to the same
+// control, as in a dialog; the window itself never keeps it.
+void Win32Window::OnActivate(WORD state) {
+    if (state == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus && IsChild(hwnd_, focus)) focus_ = focus;
+        return;
+    }
+    if (IsIconic(hwnd_)) return;
+    if (focus_ && IsWindow(focus_) && IsWindowVisible(focus_) && IsWindowEnabled(focus_)) {
+        ::SetFocus(focus_);
+    } else {
+        ::SetFocus(GetNextDlgTabItem(hwnd_, nullptr, FALSE));
+    }
 }
 
 void Win32Window::OnClose() {

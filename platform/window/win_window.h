@@ -112,6 +112,7 @@ private:
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnColorStatic(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam);
+    void OnActivate(WORD state);
     void OnClose();
 
     Entry& Add(std::string_view name, Kind kind, Rect place, const std::string& caption,
@@ -140,6 +141,7 @@ private:
     int holding_ = 0;
     bool closing_ = false;
     Action onHeldClose_;
+    HWND focus_ = nullptr;  // the control that had the focus when the window was left
     RepaintSchedule repaints_;
 };
 

@@ -398,6 +398,20 @@ TEST_F(Win32WindowTest, LinkShowsTheHandCursor) {
                               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
 }
 
+TEST_F(Win32WindowTest, TheFocusComesBackToItsControlWithTheWindow) {
+    DefineEveryKind();
+    Shown();
+    SetFocus(w_->Control("Clave"));
+    SendMessageW(w_->Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+    SetFocus(nullptr);
+    SendMessageW(w_->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(GetFocus(), w_->Control("Clave"));
+    SendMessageW(w_->Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+    w_->Disable("Clave");
+    SendMessageW(w_->Handle(), WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    EXPECT_EQ(GetFocus(), w_->Control("Caja")) << "a disabled control gives way to the first tab stop";
+}
+
 TEST_F(Win32WindowTest, ActivateAndWaitFocusesTheFirstTabStopAndEndsWithTheWindow) {
     DefineEveryKind();
     static HWND focused;
