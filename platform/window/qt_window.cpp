@@ -94,13 +94,7 @@ QtWindow::QtWindow(const std::string& name, const std::string& title, int width,
     pacer_ = new RepaintPacer(this, kRepaintInterval);
 }
 
-QtWindow::Entry& QtWindow::Find(std::string_view name) {
-    const auto found = controls_.find(ControlKey(name));
-    if (found == controls_.end()) {
-        throw std::out_of_range("la ventana no tiene el control " + std::string(name));
-    }
-    return found->second;
-}
+QtWindow::Entry& QtWindow::Find(std::string_view name) { return FindControl(controls_, name); }
 
 const QtWindow::Entry& QtWindow::Find(std::string_view name) const {
     return const_cast<QtWindow*>(this)->Find(name);

@@ -502,13 +502,7 @@ bool Win32Window::TakeEnter(const MSG& message) {
     return true;
 }
 
-Win32Window::Entry& Win32Window::Find(std::string_view name) {
-    const auto found = controls_.find(ControlKey(name));
-    if (found == controls_.end()) {
-        throw std::out_of_range("la ventana no tiene el control " + std::string(name));
-    }
-    return found->second;
-}
+Win32Window::Entry& Win32Window::Find(std::string_view name) { return FindControl(controls_, name); }
 
 const Win32Window::Entry& Win32Window::Find(std::string_view name) const {
     return const_cast<Win32Window*>(this)->Find(name);

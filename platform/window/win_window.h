@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/window/control_map.h"
 #include "platform/window/pacing.h"
 #include "platform/window/toolkit.h"
 #include "platform/window/win_controls.h"
@@ -132,7 +133,7 @@ private:
     void Redraw(const Entry& meter);
 
     HWND hwnd_ = nullptr;
-    std::map<std::string, Entry, std::less<>> controls_;
+    ControlMap<Entry> controls_;
     std::vector<Entry*> byId_;  // control id - kFirstId
     std::map<HWND, Action> enterActions_;
     Entry* tab_ = nullptr;

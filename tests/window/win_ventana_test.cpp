@@ -22,13 +22,13 @@
 #include "Quendral/carpeta.h"
 #include "Quendral/textos.h"
 #include "platform/tables/tables.h"
-#include "platform/window/win_application.h"
 #include "platform/window/win_text.h"
 #include "platform/window/win_window.h"
 #include "tests/support/muestra_esperada.h"
 #include "tests/support/scripted_boxes.h"
 #include "tests/support/tablewriter.h"
 #include "tests/window/tabla_controles.h"
+#include "tests/window/win_entorno.h"
 
 namespace {
 
@@ -208,6 +208,8 @@ protected:
     void TearDown() override {
         tables::engine().CloseAll();
         fs::current_path(anterior_);
+        EXPECT_TRUE(window_test::Reportados().empty()) << window_test::Reportados().front();
+        window_test::Reportados().clear();
     }
 
     fs::path salida() const { return fs::canonical(carpeta_.path()) / "altas.txt"; }
@@ -353,21 +355,5 @@ TEST_F(WinVentanaTest, PicturesOfTheFourPages) {
         }
     }
 }
-
-// One application for the whole program, as the program has.
-class Win32Environment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        application_ = std::make_unique<window::Win32Application>(
-            [](const std::exception& e) { ADD_FAILURE() << "reported: " << e.what(); });
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    std::unique_ptr<window::Win32Application> application_;
-};
-
-[[maybe_unused]] const auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new Win32Environment);
 
 }  // namespace

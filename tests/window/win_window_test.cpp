@@ -16,16 +16,15 @@
 
 #include "platform/window/pacing.h"
 #include "platform/window/toolkit.h"
-#include "platform/window/win_application.h"
 #include "platform/window/win_text.h"
 #include "platform/window/win_window.h"
+#include "tests/window/win_entorno.h"
 
 namespace {
 
 using window::Win32Window;
 
-// What reached the application's error hook.
-std::vector<std::string> reported;
+using window_test::Reportados;
 
 std::wstring ClassOf(HWND hwnd) {
     wchar_t name[64] = {};
@@ -90,8 +89,8 @@ protected:
 
     void TearDown() override {
         owned_.reset();
-        EXPECT_TRUE(reported.empty()) << reported.front();
-        reported.clear();
+        EXPECT_TRUE(Reportados().empty()) << Reportados().front();
+        Reportados().clear();
     }
 
     // A window with a control of every kind: four on the window, then a
@@ -435,8 +434,8 @@ TEST_F(Win32WindowTest, AnExceptionOfAnActionGoesToTheErrorHook) {
                      window::Visibility::Shown);
     w_->Click("B");
     EXPECT_TRUE(IsWindow(w_->Handle()));
-    EXPECT_EQ(reported, std::vector<std::string>{"falla"});
-    reported.clear();
+    EXPECT_EQ(Reportados(), std::vector<std::string>{"falla"});
+    Reportados().clear();
 }
 
 TEST(RepaintSchedule, OnePassPerIntervalAtMost) {
@@ -452,21 +451,5 @@ TEST(RepaintSchedule, OnePassPerIntervalAtMost) {
         EXPECT_EQ(schedule.TakePass(t0 + s.at), s.pass) << s.at.count() << " ms";
     }
 }
-
-// One application for the whole program, as the program has.
-class Win32Environment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        application_ = std::make_unique<window::Win32Application>(
-            [](const std::exception& e) { reported.push_back(e.what()); });
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    std::unique_ptr<window::Win32Application> application_;
-};
-
-[[maybe_unused]] const auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new Win32Environment);
 
 }  // namespace
