@@ -7,6 +7,7 @@
 
 #include "Quendral/ajustes.h"
 #include "Quendral/formato.h"
+#include "Quendral/rutas.h"
 #include "platform/files/files.h"
 #include "platform/tables/tables.h"
 #include "platform/window/display.h"
@@ -78,7 +79,7 @@ std::string Entrada(const EntradaLog& e) {
 }
 
 std::string Leer(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(files::NativePath(path), std::ios::binary);
     if (!in) return {};
     std::ostringstream s;
     s << in.rdbuf();
@@ -120,7 +121,7 @@ void EscribirLog(const std::string& path, const EntradaLog& entrada) {
     if (donde == std::string::npos) donde = log.rfind("</body>");
     if (donde == std::string::npos) donde = log.size();
     log.insert(donde, Entrada(entrada));
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(files::NativePath(path), std::ios::binary | std::ios::trunc);
     out << log;
 }
 
@@ -134,7 +135,7 @@ void ReportarError(const std::exception& e) {
     entrada.error = TextoError(e);
     entrada.llamadas = LlamadasActivas();
     if (manejador.cerrarTodo) manejador.cerrarTodo();
-    EscribirLog(files::CurrentFolder() + std::string(files::Separator()) + "ErrorLog.Htm", entrada);
+    EscribirLog(RutaErrorLog(), entrada);
 
     std::string texto = std::string(kVersionToolkit) + "\n" + entrada.error;
     for (const auto& l : entrada.llamadas) texto += "\n" + l;

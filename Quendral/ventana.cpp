@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "Quendral/TBrisel.h"
+#include "Quendral/carpeta.h"
 #include "Quendral/errores.h"
 #include "Quendral/formato.h"
+#include "Quendral/rutas.h"
 #include "Quendral/textos.h"
-#include "Quendral/carpeta.h"
-#include "platform/files/files.h"
 #include "platform/window/pickers.h"
 #include "platform/window/toolkit.h"
 
@@ -20,11 +20,6 @@ namespace {
 
 using window::Align;
 using window::Window;
-
-// The start value of Destino: NominaInicial.txt in the current folder.
-std::string DestinoPredeterminado() {
-    return files::CurrentFolder() + std::string(files::Separator()) + "NominaInicial.txt";
-}
 
 // Enter in an input box clicks "Generar" while it is enabled; during a run
 // (disabled) the key is still consumed and nothing happens.

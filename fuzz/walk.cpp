@@ -82,16 +82,7 @@ void Exercise(tables::Engine& engine, const std::string& base, std::string_view 
     engine.DBCLOSEALL();
 }
 
-Scratch::Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quendral-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-    folder_ = pattern;
-}
-
-Scratch::~Scratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-}
+Scratch::Scratch() : folder_(temp_.path()) {}
 
 std::string Scratch::Path(std::string_view name) const { return (folder_ / name).string(); }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/tables/tables.h"
+#include "tests/support/tablewriter.h"
 
 namespace fuzz {
 
@@ -34,9 +35,6 @@ void Exercise(tables::Engine& engine, const std::string& base, std::string_view 
 class Scratch {
 public:
     Scratch();
-    ~Scratch();
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
 
     // The path of name inside the folder, as the engine takes paths.
     std::string Path(std::string_view name) const;
@@ -44,6 +42,7 @@ public:
     void Put(std::string_view name, std::string_view bytes) const;
 
 private:
+    tablewriter::TempDir temp_;
     std::filesystem::path folder_;
 };
 

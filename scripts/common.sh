@@ -11,11 +11,24 @@ QUENDRAL_PACKAGES=(
   fonts-liberation fonts-dejavu-core
 )
 
-# Installs whatever of the list is missing (as root, or through sudo).
+# The Windows build (scripts/windows): the MinGW-w64 cross compiler, Wine to
+# run the programs, and an X server with tools for the window tests.
+QUENDRAL_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix
+  wine wine64 fonts-wine
+  xvfb xdotool x11-utils imagemagick
+)
+
+# ensure_packages [PACKAGE...]: installs whatever of the given packages
+# (default: the main list) is missing, as root or through sudo. Recommended
+# packages are left out: a font that Wine recommends downloads at install
+# time.
 ensure_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${QUENDRAL_PACKAGES[@]}")
   local missing=()
   local p
-  for p in "${QUENDRAL_PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "Quendral/TBrisel.h"
 #include "Quendral/ajustes.h"
 #include "Quendral/formato.h"
+#include "platform/files/files.h"
 #include "platform/window/null_display.h"
 
 namespace {
@@ -45,7 +47,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
+    const std::vector<std::string> args = files::Arguments(argc, argv);
+    if (args.size() != 4) {
         std::cerr << "uso: quendral-export CARPETA SALIDA CLAVE\n";
         return 2;
     }
@@ -56,9 +59,9 @@ int main(int argc, char** argv) {
     window::NullDisplay pantalla;
     TBrisel oBrisel;
     oBrisel.oWnd = &pantalla;
-    const std::string clave = STRZERO(VAL(argv[3]), 7);
+    const std::string clave = STRZERO(VAL(args[3]), 7);
     try {
-        return oBrisel.Procesa2(argv[1], ALLTRIM(argv[2]), clave) ? 0 : 1;
+        return oBrisel.Procesa2(args[1], ALLTRIM(args[2]), clave) ? 0 : 1;
     } catch (const std::exception& e) {
         oBrisel.Cerrar();
         std::cerr << "error: " << e.what() << '\n';

@@ -1,16 +1,13 @@
 #include "platform/files/files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/files/native_io.h"
 
 namespace files {
 namespace {
@@ -19,7 +16,7 @@ namespace fs = std::filesystem;
 
 // One open payroll file. The buffer is allocated once, at create time.
 struct OpenFile {
-    int fd = -1;
+    native::Handle handle = native::kNoHandle;
     // Bytes the device accepts before every write fails (test seam); none: no limit.
     std::optional<std::uint64_t> limit;
     std::uint64_t written = 0;
@@ -32,48 +29,6 @@ struct OpenFile {
 // The payroll tool writes from one thread only.
 std::vector<std::unique_ptr<OpenFile>> openFiles;
 std::optional<std::uint64_t> failAfter;
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    }
-    return true;
-}
-
-// The entry of folder whose name equals name without regard to ASCII letter
-// case. When several do, the one first in byte order, so the answer does not
-// depend on the order in which the folder lists its entries.
-std::optional<std::string> EntryNoCase(const std::string& folder, const std::string& name) {
-    std::optional<std::string> found;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
-         it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (EqualsNoCase(entry, name) && (!found || entry < *found)) found = std::move(entry);
-    }
-    return found;
-}
-
-// Opens path for writing, creating it, and takes a non-blocking OFD write lock
-// on the whole file before truncating it: a file another program holds locked
-// (a source table open in the table engine holds the same kind of lock) is
-// refused untouched. Gives the descriptor, or -1.
-int OpenLockedAndTruncate(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return -1;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;  // l_start 0 and l_len 0: the whole file, however it grows
-    struct stat info {};
-    const bool ok = ::fcntl(fd, F_OFD_SETLK, &lock) == 0 && ::fstat(fd, &info) == 0 &&
-                    (!S_ISREG(info.st_mode) || ::ftruncate(fd, 0) == 0);  // devices have no length
-    if (ok) return fd;
-    ::close(fd);
-    return -1;
-}
 
 int AddOpenFile(std::unique_ptr<OpenFile> file) {
     for (std::size_t i = 0; i < openFiles.size(); ++i) {
@@ -104,11 +59,7 @@ std::size_t Accepted(const OpenFile& file, std::size_t size) {
 bool WriteAll(OpenFile& file, const char* data, std::size_t size) {
     while (size > 0) {
         const std::size_t chunk = Accepted(file, size);
-        ssize_t n = 0;
-        if (chunk > 0) {
-            do n = ::write(file.fd, data, chunk);
-            while (n < 0 && errno == EINTR);
-        }
+        const std::ptrdiff_t n = chunk > 0 ? native::Write(file.handle, data, chunk) : 0;
         if (n <= 0) {
             file.failed = true;
             return false;
@@ -136,31 +87,20 @@ std::string_view Separator() {
 #endif
 }
 
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
+std::filesystem::path NativePath(std::string_view utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-std::string ResolveNoCase(const std::string& path) {
-#ifdef _WIN32
-    return path;
-#else
+bool FileExists(const std::string& path) {
     std::error_code ec;
-    if (path.empty() || fs::exists(path, ec)) return path;
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = path.substr(folder.size());
-    if (name.empty()) return path;
-    const auto entry = EntryNoCase(folder.empty() ? "." : folder, name);
-    return entry ? folder + *entry : path;
-#endif
+    return fs::is_regular_file(NativePath(path), ec);
 }
 
 int FCREATE(const std::string& path) {
-    const int fd = OpenLockedAndTruncate(path);
-    if (fd < 0) return -1;
+    const std::optional<native::Handle> handle = native::CreateHeld(path);
+    if (!handle) return -1;
     auto file = std::make_unique<OpenFile>();
-    file->fd = fd;
+    file->handle = *handle;
     file->limit = failAfter;
     return AddOpenFile(std::move(file));
 }
@@ -185,16 +125,16 @@ bool FCLOSE(int handle) {
     OpenFile* file = Find(handle);
     if (!file) return false;
     const bool flushed = !file->failed && Flush(*file);
-    const bool closed = ::close(file->fd) == 0;  // not retried: Linux frees the descriptor anyway
+    const bool closed = native::Close(file->handle);
     openFiles[static_cast<std::size_t>(handle) - 1].reset();
     return flushed && closed;
 }
 
 std::string CurrentFolder() {
-    // getcwd gives no trailing separator except for the root itself.
+    // The host gives no trailing separator except for the root itself.
     std::error_code ec;
-    const fs::path folder = fs::current_path(ec);
-    return ec ? std::string() : folder.string();
+    const std::u8string folder = fs::current_path(ec).u8string();
+    return ec ? std::string() : std::string(folder.begin(), folder.end());
 }
 
 void FailWritesAfter(std::optional<std::uint64_t> n) { failAfter = n; }

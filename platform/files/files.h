@@ -4,14 +4,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace files {
 
 // The host's path separator: "\" on Windows, "/" elsewhere.
 std::string_view Separator();
+
+// The host's form of a UTF-8 path, for std::filesystem and the file streams
+// (a plain std::string would be read in the Windows ANSI code page).
+std::filesystem::path NativePath(std::string_view utf8);
 
 // True only for an existing regular file (not a folder). Named after the
 // xBase FILE() test; FILE itself is the C stdio type.
@@ -39,6 +45,20 @@ bool FCLOSE(int handle);
 
 // The current folder, without a trailing separator.
 std::string CurrentFolder();
+
+// The command line's words as UTF-8, the program's name first. On Windows
+// they are read again from the UTF-16 command line: argv holds them in the
+// ANSI code page.
+std::vector<std::string> Arguments(int argc, char** argv);
+
+#ifdef _WIN32
+// The current drive: its letter in upper case ("C"), empty when the current
+// folder is not on a drive letter.
+std::string CURDRIVE();
+// The current folder of the current drive, without the drive and without a
+// leading or trailing backslash ("Datos\Nomina"); empty at a drive's root.
+std::string CURDIR();
+#endif
 
 // Test seam: files created from now on fail every write after n bytes
 // (std::nullopt restores normal writes).

@@ -3,10 +3,6 @@
 #include <algorithm>
 
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace registry {
 namespace {
 
@@ -29,26 +25,5 @@ std::optional<Value> ValueFromData(std::uint32_t kind, std::string_view data) {
     return Value(std::move(text));
 }
 
-#ifdef _WIN32
-std::optional<Value> GETREGISTRY(std::string_view key) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, std::string(key).c_str(), 0,
-                      KEY_QUERY_VALUE | KEY_WOW64_32KEY, &opened) != ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    DWORD kind = 0;
-    DWORD size = 0;
-    std::string data;
-    LSTATUS status = RegQueryValueExA(opened, nullptr, nullptr, &kind, nullptr, &size);
-    if (status == ERROR_SUCCESS) {
-        data.resize(size);
-        status = RegQueryValueExA(opened, nullptr, nullptr, &kind,
-                                  reinterpret_cast<BYTE*>(data.data()), &size);
-        data.resize(std::min<std::size_t>(size, data.size()));
-    }
-    RegCloseKey(opened);
-    return status == ERROR_SUCCESS ? ValueFromData(kind, data) : std::nullopt;
-}
-#endif
 
 }  // namespace registry

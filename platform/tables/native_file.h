@@ -11,7 +11,8 @@
 
 namespace tables::detail {
 
-// Identity of a file on its device (device and inode number).
+// Identity of a file on its device: device and inode number on POSIX, the
+// volume serial number and the file index on Windows.
 struct FileId {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
@@ -23,12 +24,13 @@ std::optional<FileId> IdOf(const std::string& path);
 
 class NativeFile {
 public:
-    // Opens an existing regular file read-write and takes a non-blocking write
-    // lock on all of it (an open-file-description lock, which also conflicts
-    // with a second open in this process). Raises Error when the file is
-    // missing, has no write permission bit, cannot be opened read-write, or
-    // is locked by another open. With readOnly the file is opened for reading
-    // under a shared lock, which keeps read-write users out.
+    // Opens an existing regular file read-write for exclusive use: on POSIX
+    // under a non-blocking write lock on all of it (an open-file-description
+    // lock, which also conflicts with a second open in this process), on
+    // Windows with no sharing. Raises Error when the file is missing, is
+    // read-only (no write permission bit; the read-only attribute), cannot be
+    // opened read-write, or is held by another open. With readOnly the file
+    // is opened for reading, shared with other readers only.
     static NativeFile Open(const std::string& path, bool readOnly);
 
     NativeFile(NativeFile&& other) noexcept;
@@ -46,9 +48,14 @@ public:
     void ReadAt(std::uint64_t offset, void* dst, std::size_t n) const;
 
 private:
-    NativeFile(int fd, std::string path, std::uint64_t size, FileId id);
+#ifdef _WIN32
+    using Handle = void*;  // a HANDLE
+#else
+    using Handle = int;  // a descriptor
+#endif
+    NativeFile(Handle fd, std::string path, std::uint64_t size, FileId id);
 
-    int fd_ = -1;
+    Handle fd_;
     std::string path_;
     std::uint64_t size_ = 0;
     FileId id_;

@@ -12,6 +12,7 @@
 #include "tests/core/dbf_patch.h"
 #include "tests/core/entorno.h"
 #include "tests/support/scripted_boxes.h"
+#include "platform/files/files.h"
 #include "tests/support/tablewriter.h"
 
 namespace {
@@ -29,7 +30,7 @@ protected:
         ConTablas::SetUp();
         cajas.recordOpenTables();
     }
-    std::string Carpeta() const { return copia.path().string() + "/"; }
+    std::string Carpeta() const { return copia.path().string() + std::string(files::Separator()); }
     fs::path Archivo(const std::string& nombre) const { return copia.path() / nombre; }
     std::string Abrir(const std::string& carpeta) const {
         return "No se pudo abrir el archivo " + carpeta + "QVCATORG";

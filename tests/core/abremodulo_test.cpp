@@ -17,6 +17,7 @@
 #include "tests/core/dbf_patch.h"
 #include "tests/core/entorno.h"
 #include "tests/support/scripted_boxes.h"
+#include "platform/files/files.h"
 #include "tests/support/tablewriter.h"
 
 namespace {
@@ -24,6 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using Aliases = std::vector<std::string>;
 using Cambio = std::function<void(const fs::path&)>;
+
+// The separator the folder text gets.
+const std::string kSep(files::Separator());
 
 // An expected box. "{D}" in its text stands for the copy's folder.
 struct Caja {
@@ -57,9 +61,9 @@ const std::string kSinModulo =
 const std::string kVacios = "Los campos de identificación están vacíos.";
 const std::string kAxo = "La información del Módulo de Dornavi debe ser del año actual.";
 const std::string kQuincena = "El número de quincena en el Módulo de Dornavi está equivocado.";
-std::string Abrir(const std::string& t) { return "No se pudo abrir el archivo {D}/" + t; }
+std::string Abrir(const std::string& t) { return "No se pudo abrir el archivo {D}" + kSep + t; }
 std::string Indice(const std::string& t) {
-    return "No se pudo abrir el índice del archivo {D}/" + t;
+    return "No se pudo abrir el índice del archivo {D}" + kSep + t;
 }
 std::string Estructura(const std::string& t) {
     return "El archivo " + t + " no tiene la estructura correcta.";
@@ -160,6 +164,7 @@ Cambio QuincenaDeCuatro(const std::string& texto) {
         dbf.setLength("CNQNAPRO", 4);
     };
 }
+#ifndef _WIN32
 // The tables and the executable, copied into a subfolder of the copy.
 Cambio EnSubcarpeta(const std::string& nombre) {
     return [=](const fs::path& d) {
@@ -169,6 +174,7 @@ Cambio EnSubcarpeta(const std::string& nombre) {
         }
     };
 }
+#endif
 
 std::vector<Variante> Variantes() {
     std::vector<Variante> v = {
@@ -298,9 +304,22 @@ std::vector<Variante> Variantes() {
         // The folder text.
         {"FolderTextEndingInItsSeparator", Quita("QVCATORG.dbf"),
          {{Abrir("QVCATORG"), false, kNinguna}}, false, kNinguna,
+         [](const std::string& d) { return d + kSep; }},
+#ifdef _WIN32
+        // Only a backslash or a drive colon ends a folder text; Windows folder
+        // names cannot end in a blank.
+        {"FolderTextEndingInASlashGetsItsBackslash", Quita("QVCATORG.dbf"),
+         {{"No se pudo abrir el archivo {D}/\\QVCATORG", false, kNinguna}}, false, kNinguna,
          [](const std::string& d) { return d + "/"; }},
+        {"FolderTextOfADriveIsThatDrivesCurrentFolder", NadaCambia(), {}, true, kHistorias,
+         [](const std::string& d) { return d.substr(0, 2); }, true},
+        {"DriveTextInMessages", Quita("QVCATORG.dbf"),
+         {{"No se pudo abrir el archivo {C}QVCATORG", false, kNinguna}}, false, kNinguna,
+         [](const std::string& d) { return d.substr(0, 2); }, true},
+#else
         {"FolderTextEndingInABlank", EnSubcarpeta("datos "), {}, true, kHistorias,
          [](const std::string& d) { return d + "/datos "; }},
+#endif
         {"FolderTextWhoseFinalBlankIsKept", NadaCambia(), {{kSinModulo, true, kNinguna}}, false,
          kNinguna, [](const std::string& d) { return d + " "; }},
         {"EmptyFolderTextUsesTheCurrentFolder", NadaCambia(), {}, true, kHistorias,
@@ -318,9 +337,10 @@ std::vector<Variante> Variantes() {
 class AbreModuloVariante : public core_test::ConTablas,
                            public ::testing::WithParamInterface<Variante> {};
 
+// "{D}" stands for the folder, "{C}" for its drive ("C:").
 std::string ConCarpeta(std::string texto, const std::string& carpeta) {
-    const std::size_t at = texto.find("{D}");
-    if (at != std::string::npos) texto.replace(at, 3, carpeta);
+    if (const std::size_t at = texto.find("{D}"); at != std::string::npos) texto.replace(at, 3, carpeta);
+    if (const std::size_t at = texto.find("{C}"); at != std::string::npos) texto.replace(at, 3, carpeta.substr(0, 2));
     return texto;
 }
 

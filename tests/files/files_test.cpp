@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+
+#include "tests/support/tablewriter.h"
 
 namespace {
 
@@ -35,6 +39,7 @@ std::string Bytes(std::size_t size, unsigned seed) {
     return bytes;
 }
 
+#ifndef _WIN32
 // Takes a lock of the given type on the whole file through its own open,
 // the way another program holding the file would.
 int LockThroughOwnOpen(const fs::path& path, short type, int command) {
@@ -45,24 +50,23 @@ int LockThroughOwnOpen(const fs::path& path, short type, int command) {
     if (fd < 0 || ::fcntl(fd, command, &lock) != 0) ADD_FAILURE() << "could not lock " << path;
     return fd;
 }
+#endif
 
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "files-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = fs::canonical(pattern);
+        dir_ = fs::canonical(temp_.path());
         startFolder_ = fs::current_path();
     }
 
     void TearDown() override {
         files::FailWritesAfter(std::nullopt);
         fs::current_path(startFolder_);
-        fs::remove_all(dir_);
     }
 
     std::string At(const std::string& relative) const { return (dir_ / relative).string(); }
 
+    tablewriter::TempDir temp_;
     fs::path dir_;
     fs::path startFolder_;
 };
@@ -72,22 +76,30 @@ protected:
 TEST_F(FilesTest, FileExistsOnlyForRegularFiles) {
     WriteFile(dir_ / "Data.DBF", "x");
     fs::create_directory(dir_ / "Sub");
+
+    struct Case {
+        std::string name;
+        bool exists;
+    };
+    std::vector<Case> cases = {
+        {"Data.DBF", true}, {"Sub", false}, {"missing.dbf", false}, {"Sub/Data.DBF", false},
+    };
+#ifdef _WIN32
+    cases.push_back({"data.dbf", true});  // the file system ignores letter case
+#else
+    cases.push_back({"data.dbf", false});
+    // MinGW's library makes no symbolic links.
     fs::create_symlink(dir_ / "Data.DBF", dir_ / "link-to-file");
     fs::create_symlink(dir_ / "Sub", dir_ / "link-to-folder");
     fs::create_symlink(dir_ / "gone", dir_ / "dangling");
-
-    const struct {
-        std::string name;
-        bool exists;
-    } cases[] = {
-        {"Data.DBF", true},        {"data.dbf", false},      {"Sub", false},
-        {"missing.dbf", false},    {"link-to-file", true},   {"link-to-folder", false},
-        {"dangling", false},       {"Sub/Data.DBF", false},
-    };
+    cases.insert(cases.end(), {{"link-to-file", true}, {"link-to-folder", false}, {"dangling", false}});
+#endif
     for (const auto& c : cases) EXPECT_EQ(files::FileExists(At(c.name)), c.exists) << c.name;
     EXPECT_FALSE(files::FileExists(""));
 }
 
+// Windows file names ignore letter case themselves: no search there.
+#ifndef _WIN32
 TEST_F(FilesTest, ResolveNoCaseFindsTheEntryWhateverTheLetterCase) {
     WriteFile(dir_ / "Data.DBF", "x");
     fs::create_directory(dir_ / "Sub");
@@ -130,12 +142,13 @@ TEST_F(FilesTest, ResolveNoCaseWithoutFolderLooksInTheCurrentFolder) {
     EXPECT_EQ(files::ResolveNoCase("./TRUBEK.exe"), "./Trubek.EXE");
     EXPECT_EQ(files::ResolveNoCase("other.exe"), "other.exe");
 }
+#endif
 
 TEST_F(FilesTest, CurrentFolderHasNoTrailingSeparatorExceptAtTheRoot) {
     fs::current_path(dir_);
     EXPECT_EQ(files::CurrentFolder(), dir_.string());
-    fs::current_path("/");
-    EXPECT_EQ(files::CurrentFolder(), "/");
+    fs::current_path(dir_.root_path());
+    EXPECT_EQ(files::CurrentFolder(), dir_.root_path().string());
 }
 
 // ---------------------------------------------------------------- create
@@ -160,6 +173,8 @@ TEST_F(FilesTest, CreateFailsWhereNoFileCanBe) {
     EXPECT_TRUE(fs::is_directory(dir_ / "Sub"));
 }
 
+// Windows holds files by share modes, not locks: see files_win32_test.cpp.
+#ifndef _WIN32
 TEST_F(FilesTest, FileLockedThroughAnotherOpenIsRefusedAndLeftUntouched) {
     const std::string content = Bytes(3000, 1);
     WriteFile(dir_ / "held.dbf", content);
@@ -203,6 +218,7 @@ TEST_F(FilesTest, FileLockedByAnotherProcessIsRefusedAndLeftUntouched) {
     EXPECT_TRUE(WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) == 0);
     for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
 }
+#endif
 
 TEST_F(FilesTest, AFileOpenHereCannotBeCreatedAgainUntilClosed) {
     const int first = files::FCREATE(At("out.txt"));
@@ -273,6 +289,8 @@ TEST_F(FilesTest, UnknownOrClosedHandlesAreRefused) {
     EXPECT_FALSE(files::FCLOSE(handle));
 }
 
+// Windows has no device that is always full.
+#ifndef _WIN32
 TEST_F(FilesTest, AFullDeviceFailsTheWritesAndTheClose) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     // Small writes only: the failure shows when the buffer goes out.
@@ -290,6 +308,7 @@ TEST_F(FilesTest, AFullDeviceFailsTheWritesAndTheClose) {
     EXPECT_FALSE(files::FWRITE(handle, "x"));
     EXPECT_FALSE(files::FCLOSE(handle));
 }
+#endif
 
 TEST_F(FilesTest, FailWritesAfterKeepsExactlyTheAcceptedBytes) {
     // Enough records to fill the write buffer twice and part of a third time.

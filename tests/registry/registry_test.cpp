@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Quendral/carpeta.h"
 
@@ -14,6 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 using registry::Value;
 
+// The registry of a Windows-compatibility prefix, read on POSIX only;
+// registry_win32_test.cpp reads the real one.
+#ifndef _WIN32
 constexpr const char* kHeader = "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n";
 constexpr const char* kWin64 = "#arch=win64\n\n";
 constexpr const char* kWow = R"([Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Dornavi.exe])";
@@ -165,11 +169,14 @@ TEST_F(RegistryTest, ThePrefixComesFromWINEPREFIXOrTheHomeFolder) {
     }
 }
 
+#endif
+
 TEST(CarpetaDelPrograma, RulesOnTheValue) {
-    const struct {
+    struct Case {
         std::optional<Value> value;
         std::string folder;
-    } cases[] = {
+    };
+    const std::vector<Case> cases = {
         {std::nullopt, ""},
         {Value(std::uint32_t{7}), ""},
         {Value(std::string("exe")), ""},
@@ -179,8 +186,15 @@ TEST(CarpetaDelPrograma, RulesOnTheValue) {
         {Value(std::string("C:\\Dornavi\\trubek.ExE")), "C:\\Dornavi"},
         {Value(std::string("C:\\Dornavi\\trubek.exe\"")), ""},
         {Value(std::string("C:\\Dornavi\\trubek.com")), ""},
-        {Value(std::string("/opt/dornavi/drive_c/Dornavi/trubek.exe")), "/opt/dornavi/drive_c/Dornavi"},
         {Value(std::string("   \\trubek.exe")), ""},
+#ifdef _WIN32
+        // Only the backslash separates.
+        {Value(std::string("C:\\Dornavi/trubek.exe")), "C:"},
+        {Value(std::string("/opt/dornavi/trubek.exe")), ""},
+#else
+        // A drive path has become a host path.
+        {Value(std::string("/opt/dornavi/drive_c/Dornavi/trubek.exe")), "/opt/dornavi/drive_c/Dornavi"},
+#endif
     };
     for (const auto& c : cases) {
         const std::string shown = c.value && std::holds_alternative<std::string>(*c.value)

@@ -10,16 +10,7 @@ namespace tables_test {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "tables_test_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
+TempDir::TempDir() : path_(folder_.path().string()) {}
 
 std::string FixtureFolder() { return std::string(QUENDRAL_TEST_DATA) + "/engine"; }
 

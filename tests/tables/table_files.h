@@ -6,21 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/tablewriter.h"
+
 namespace tables_test {
 
 // A fresh folder, removed with everything in it at destruction.
 class TempDir {
 public:
     TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
 
     const std::string& path() const { return path_; }
     // path() + "/" + name
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
 private:
+    tablewriter::TempDir folder_;
     std::string path_;
 };
 

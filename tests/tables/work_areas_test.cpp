@@ -1,14 +1,20 @@
 // Work areas, aliases, exclusive use, orders and field values.
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <filesystem>
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include "tests/support/child_win32.h"
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "platform/tables/tables.h"
 #include "tests/tables/table_files.h"
@@ -49,6 +55,28 @@ TEST_F(WorkAreas, SecondOpenInThisProcessFailsUntilTheFirstCloses) {
 }
 
 // Child exit status: 0 when its open raised Error, 1 when it opened the table.
+#ifdef _WIN32
+// Run by OpenInChildProcess in a process of its own, which it ends with the
+// status of the open.
+TEST(TablesChild, DISABLED_OpensTheTable) {
+    int status = 2;
+    try {
+        tables::Engine child;
+        child.DBUSEAREA(true, testing_support::Environment("QUENDRAL_OPEN_TABLE"));
+        status = 1;
+    } catch (const tables::Error&) {
+        status = 0;
+    } catch (...) {
+    }
+    std::_Exit(status);
+}
+
+int OpenInChildProcess(const std::string& path) {
+    return testing_support::ChildTest("TablesChild.DISABLED_OpensTheTable",
+                                      {{"QUENDRAL_OPEN_TABLE", path}})
+        .Wait();
+}
+#else
 int OpenInChildProcess(const std::string& path) {
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -67,6 +95,7 @@ int OpenInChildProcess(const std::string& path) {
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+#endif
 
 TEST_F(WorkAreas, SecondOpenFromAnotherProcessFailsUntilTheFirstCloses) {
     const std::string path = Copy("FLOATTAB");
