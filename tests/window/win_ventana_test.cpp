@@ -141,36 +141,36 @@ std::vector<std::string> Registros02(const fs::path& archivo) {
 }
 
 // Steps run one per turn of the window's message loop, once the window is
-// up; after the last one the window is closed unless a step closed it.
-class Pasos {
-public:
-    using Paso = std::function<void(Win32Window&)>;
+// up; after the last one the window is closed unless a step closed it. A
+// step that handles messages itself (a run) is not entered again meanwhile.
+using Paso = std::function<void(Win32Window&)>;
 
-    static void Correr(quendral::TBrisel& o, std::vector<Paso> pasos) {
-        actual_ = {&o, std::move(pasos), 0};
-        SetTimer(nullptr, 0, 0, &Turno);
-        o.New();
-    }
-
-private:
-    struct Estado {
-        quendral::TBrisel* o = nullptr;
-        std::vector<Paso> pasos;
-        std::size_t siguiente = 0;
-    };
-
-    static void CALLBACK Turno(HWND, UINT, UINT_PTR id, DWORD) {
-        auto* w = dynamic_cast<Win32Window*>(actual_.o->oWnd);
-        if (!w || actual_.siguiente == actual_.pasos.size()) {
-            KillTimer(nullptr, id);
-            if (w) w->Release();
-            return;
-        }
-        actual_.pasos[actual_.siguiente++](*w);
-    }
-
-    static inline Estado actual_;
+struct Pasos {
+    quendral::TBrisel* o = nullptr;
+    std::vector<Paso> pasos;
+    std::size_t siguiente = 0;
+    bool enPaso = false;
 };
+Pasos pasosEnCurso;
+
+void CALLBACK Turno(HWND, UINT, UINT_PTR id, DWORD) {
+    auto* w = dynamic_cast<Win32Window*>(pasosEnCurso.o->oWnd);
+    if (pasosEnCurso.enPaso) return;
+    if (!w || pasosEnCurso.siguiente == pasosEnCurso.pasos.size()) {
+        KillTimer(nullptr, id);
+        if (w) w->Release();
+        return;
+    }
+    pasosEnCurso.enPaso = true;
+    pasosEnCurso.pasos[pasosEnCurso.siguiente++](*w);
+    pasosEnCurso.enPaso = false;
+}
+
+void ConPasos(quendral::TBrisel& o, std::vector<Paso> pasos) {
+    pasosEnCurso = {&o, std::move(pasos), 0, false};
+    SetTimer(nullptr, 0, 0, &Turno);
+    o.New();
+}
 
 // Calls what once, the first time the message loop turns while a run goes
 // on ("Generar" disabled).
@@ -215,7 +215,7 @@ protected:
     fs::path salida() const { return fs::canonical(carpeta_.path()) / "altas.txt"; }
 
     // Inputs of a run over the sample copy, written to salida(); Enter in
-    // Clave once it holds the key.
+    // Clave once it holds the key, handled as the message loop handles it.
     void EnterEnClave(Win32Window& w) const {
         w.SetText("Directorio", dornavi_.path().string());
         w.SetText("Destino", salida().string());
@@ -224,6 +224,7 @@ protected:
         for (wchar_t c : std::wstring(L"1500100")) SendMessageW(clave, WM_CHAR, c, 0);
         SetFocus(clave);
         PostMessageW(clave, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+        w.PROCESSMESSAGES();
     }
 
     tablewriter::TempDir carpeta_;
@@ -234,7 +235,7 @@ protected:
 };
 
 TEST_F(WinVentanaTest, EveryControlOfTheTableReadBack) {
-    Pasos::Correr(o_, {[this](Win32Window& w) {
+    ConPasos(o_, {[this](Win32Window& w) {
         RECT client;
         GetClientRect(w.Handle(), &client);
         EXPECT_EQ(client.right, 600);
@@ -247,7 +248,9 @@ TEST_F(WinVentanaTest, EveryControlOfTheTableReadBack) {
             EXPECT_EQ(_wcsicmp(Clase(x).c_str(), ClaseDe(f.tipo)), 0);
             const SIZE fitted = Ajustado(x);
             EXPECT_EQ(Lugar(x, f.pagina), window_test::Esperada(f, fitted.cx, fitted.cy));
-            if (f.texto) EXPECT_EQ(Texto(x), f.texto);
+            if (f.texto) {
+                EXPECT_EQ(Texto(x), f.texto);
+            }
             const bool visible = f.pagina <= 1 && std::string(f.nombre) != "Detener";
             EXPECT_EQ(IsWindowVisible(x) != 0, visible);
             EXPECT_TRUE(IsWindowEnabled(x));
@@ -269,7 +272,7 @@ TEST_F(WinVentanaTest, EveryControlOfTheTableReadBack) {
 
 // Tab walks the tab stops in the order of the table, Detener only while shown.
 TEST_F(WinVentanaTest, TabOrder) {
-    Pasos::Correr(o_, {[](Win32Window& w) {
+    ConPasos(o_, {[](Win32Window& w) {
         const auto recorrido = [&w] {
             std::vector<std::string> nombres;
             HWND x = w.Control("Directorio");
@@ -296,8 +299,8 @@ TEST_F(WinVentanaTest, TabOrder) {
 // Enter goes through the window's own message loop: the run goes to its end
 // box, and the payroll file holds every employee of the sample.
 TEST_F(WinVentanaTest, EnterInClaveRunsTheSampleExportToItsEndBox) {
-    Pasos::Correr(o_, {[this](Win32Window& w) { EnterEnClave(w); },
-                       [](Win32Window& w) {
+    ConPasos(o_, {[this](Win32Window& w) {
+                           EnterEnClave(w);
                            EXPECT_EQ(w.Text("Clave"), "1500100") << "the key reaches no box";
                            EXPECT_EQ(w.Page("Tab"), 3);
                            EXPECT_TRUE(IsWindowVisible(w.Control("Registros")));
@@ -324,7 +327,7 @@ TEST_F(WinVentanaTest, TheCloseBoxDuringARunIsHeldUntilTheRunStops) {
         SendMessageW(w.Handle(), WM_CLOSE, 0, 0);
         seguia = IsWindow(w.Handle()) && w.Closing();
     });
-    Pasos::Correr(o_, {[this](Win32Window& w) { EnterEnClave(w); }});
+    ConPasos(o_, {[this](Win32Window& w) { EnterEnClave(w); }});
     EXPECT_TRUE(seguia);
     EXPECT_TRUE(o_.lCancelar);
     EXPECT_TRUE(boxes_.shown.empty());
@@ -337,8 +340,8 @@ TEST_F(WinVentanaTest, TheCloseBoxDuringARunIsHeldUntilTheRunStops) {
 // and is written out for a look when asked.
 TEST_F(WinVentanaTest, PicturesOfTheFourPages) {
     std::vector<Imagen> imagenes;
-    Pasos::Correr(o_, {[this](Win32Window& w) { EnterEnClave(w); },
-                       [&imagenes](Win32Window& w) {
+    ConPasos(o_, {[this, &imagenes](Win32Window& w) {
+                           EnterEnClave(w);
                            for (int pagina = 1; pagina <= 4; ++pagina) {
                                w.SetPage("Tab", pagina);
                                imagenes.push_back(Captura(w.Handle()));
