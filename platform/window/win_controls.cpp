@@ -1,6 +1,7 @@
 #include "platform/window/win_controls.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include "platform/window/win_guard.h"
 #include "platform/window/win_text.h"
@@ -14,6 +15,7 @@ HFONT linkFont = nullptr;
 // Subclass ids of this file's control procedures.
 constexpr UINT_PTR kNumericProc = 1;
 constexpr UINT_PTR kMeterProc = 2;
+constexpr UINT_PTR kTabProc = 3;
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
@@ -83,6 +85,16 @@ LRESULT CALLBACK MeterProc(HWND meter, UINT message, WPARAM wParam, LPARAM lPara
     });
 }
 
+// The control draws its tabs and border; what lies within is filled here.
+LRESULT CALLBACK TabProc(HWND tab, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                         DWORD_PTR) {
+    if (message != WM_ERASEBKGND) return DefSubclassProc(tab, message, wParam, lParam);
+    RECT area;
+    GetClientRect(tab, &area);
+    FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
+    return TRUE;
+}
+
 struct ClassAndStyle {
     const wchar_t* windowClass;
     DWORD style;
@@ -101,7 +113,7 @@ ClassAndStyle Win32ClassOf(Kind kind, const CreateOptions& options) {
         case Kind::Pane:
             return {L"EDIT", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL,
                     WS_EX_CLIENTEDGE};
-        case Kind::Meter: return {PROGRESS_CLASSW, 0, WS_EX_STATICEDGE};
+        case Kind::Meter: return {PROGRESS_CLASSW, PBS_SMOOTH, WS_EX_STATICEDGE};
         case Kind::Tab: return {WC_TABCONTROLW, WS_TABSTOP | WS_CLIPSIBLINGS, 0};
     }
     return {L"STATIC", 0, 0};
@@ -176,6 +188,11 @@ void SetMeterPercent(HWND meter, int percent) {
 
 int MeterPercentShown(HWND meter) {
     return static_cast<int>(SendMessageW(meter, PBM_GETPOS, 0, 0));
+}
+
+void MakeButtonFacePages(HWND tab) {
+    SetWindowTheme(tab, L" ", L" ");
+    SetWindowSubclass(tab, TabProc, kTabProc, 0);
 }
 
 std::wstring ToPaneText(const std::wstring& text) {

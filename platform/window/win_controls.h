@@ -46,6 +46,10 @@ void MakePercentMeter(HWND meter);
 void SetMeterPercent(HWND meter, int percent);
 int MeterPercentShown(HWND meter);
 
+// A tab control whose pages have the button-face colour of the window and
+// of the labels on them, in the system's plain look.
+void MakeButtonFacePages(HWND tab);
+
 // Multi-line panes keep their lines with CR LF, single-line texts as given.
 std::wstring ToPaneText(const std::wstring& text);
 std::wstring FromPaneText(const std::wstring& text);

@@ -142,16 +142,22 @@ LRESULT Win32Window::OnCommand(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-// Hyperlinks in the link colour on the window's background.
+// Hyperlinks in the classic link blue on the window's background; the
+// read-only panes on the window-text background of an edit, not greyed.
 LRESULT Win32Window::OnColorStatic(WPARAM wParam, LPARAM lParam) {
     const Entry* entry = ByHandle(reinterpret_cast<HWND>(lParam));
-    if (!entry || entry->kind != Kind::Hyperlink) {
-        return DefWindowProcW(hwnd_, WM_CTLCOLORSTATIC, wParam, lParam);
-    }
     HDC dc = reinterpret_cast<HDC>(wParam);
-    SetTextColor(dc, GetSysColor(COLOR_HOTLIGHT));
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    if (entry && entry->kind == Kind::Hyperlink) {
+        SetTextColor(dc, RGB(0, 0, 255));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    if (entry && entry->kind == Kind::Pane) {
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    }
+    return DefWindowProcW(hwnd_, WM_CTLCOLORSTATIC, wParam, lParam);
 }
 
 LRESULT Win32Window::OnSetCursor(WPARAM wParam, LPARAM lParam) {
@@ -259,16 +265,14 @@ void Win32Window::DefineHyperlink(std::string_view name, int col, int row,
 void Win32Window::DefineProgressMeter(std::string_view name, int col, int row, int width,
                                       int height) {
     const Entry& meter = Add(name, Kind::Meter, {col, row, width, height}, "", {});
-    SetWindowTheme(meter.hwnd, L"", L"");
+    SetWindowTheme(meter.hwnd, L" ", L" ");
     MakePercentMeter(meter.hwnd);
 }
 
-// The tab control keeps the plain look too, so that its pages have the
-// button-face colour of the labels on them.
 void Win32Window::DefineTab(std::string_view name, int col, int row, int width, int height) {
     tab_ = &Add(name, Kind::Tab, {col, row, width, height}, "", {});
     tabOrigin_ = {col, row, width, height};
-    SetWindowTheme(tab_->hwnd, L"", L"");
+    MakeButtonFacePages(tab_->hwnd);
 }
 
 void Win32Window::OpenPage(const std::string& caption) {
