@@ -14,6 +14,7 @@
 #include "platform/window/qt_controls.h"
 #include "platform/window/qt_pacing.h"
 #include "platform/window/qt_text.h"
+#include "platform/window/raised.h"
 
 namespace window {
 namespace {
@@ -55,18 +56,6 @@ bool IsPlainEnter(const QKeyEvent* key) {
     const auto held = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     return enter && held == Qt::NoModifier;
 }
-
-// Clears a flag when the scope ends, also when an action throws.
-class Raised {
-public:
-    explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Raised() { flag_ = false; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& flag_;
-};
 
 class Counted {
 public:

@@ -3,8 +3,8 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
+#include "platform/files/wide.h"
 #include "platform/window/win_guard.h"
-#include "platform/window/win_text.h"
 
 namespace window {
 namespace {
@@ -125,7 +125,7 @@ void SetDefaultWin32Font(const std::string& family, int points) {
     HDC screen = GetDC(nullptr);
     const int height = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
     ReleaseDC(nullptr, screen);
-    const std::wstring face = Wide(family);
+    const std::wstring face = files::Wide(family);
     const auto make = [&](BOOL underline) {
         return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, underline, FALSE, DEFAULT_CHARSET,
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,

@@ -4,13 +4,13 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
-#include "platform/window/win_text.h"
+#include "platform/files/wide.h"
 
 namespace window {
 namespace {
 
 int Box(const std::string& text, const std::string& title, UINT kind) {
-    return MessageBoxW(GetActiveWindow(), Wide(text).c_str(), Wide(title).c_str(),
+    return MessageBoxW(GetActiveWindow(), files::Wide(text).c_str(), files::Wide(title).c_str(),
                        kind | MB_SYSTEMMODAL);
 }
 
@@ -27,7 +27,7 @@ int CALLBACK SelectInitialFolder(HWND browser, UINT message, LPARAM, LPARAM fold
 std::wstring FilterList(const std::vector<FileFilter>& filters) {
     std::wstring list;
     for (const FileFilter& f : filters) {
-        list += Wide(f.name) + L'\0' + Wide(f.pattern) + L'\0';
+        list += files::Wide(f.name) + L'\0' + files::Wide(f.pattern) + L'\0';
     }
     return list + L'\0';
 }
@@ -50,8 +50,8 @@ std::string Win32Pickers::Folder(const std::string& title, const std::string& in
     const HWND owner = GetActiveWindow();
     PIDLIST_ABSOLUTE computer = nullptr;
     SHGetSpecialFolderLocation(owner, CSIDL_DRIVES, &computer);
-    const std::wstring caption = Wide(title);
-    const std::wstring initial = Wide(initialFolder);
+    const std::wstring caption = files::Wide(title);
+    const std::wstring initial = files::Wide(initialFolder);
     wchar_t name[MAX_PATH] = {};
     BROWSEINFOW browse{};
     browse.hwndOwner = owner;
@@ -64,7 +64,7 @@ std::string Win32Pickers::Folder(const std::string& title, const std::string& in
     std::string path;
     if (chosen) {
         wchar_t buffer[MAX_PATH] = {};
-        if (SHGetPathFromIDListW(chosen, buffer)) path = Narrow(buffer);
+        if (SHGetPathFromIDListW(chosen, buffer)) path = files::Utf8(buffer);
         CoTaskMemFree(chosen);
     }
     CoTaskMemFree(computer);
@@ -76,8 +76,8 @@ std::string Win32Pickers::Folder(const std::string& title, const std::string& in
 std::string Win32Pickers::SaveFile(const std::vector<FileFilter>& filters, const std::string& title,
                                    const std::string& initialFolder, bool keepCurrentFolder) {
     const std::wstring list = FilterList(filters);
-    const std::wstring caption = Wide(title);
-    const std::wstring initial = Wide(initialFolder);
+    const std::wstring caption = files::Wide(title);
+    const std::wstring initial = files::Wide(initialFolder);
     wchar_t file[512] = {};
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -89,7 +89,7 @@ std::string Win32Pickers::SaveFile(const std::vector<FileFilter>& filters, const
     dialog.lpstrInitialDir = initial.empty() ? nullptr : initial.c_str();
     dialog.lpstrTitle = caption.c_str();
     dialog.Flags = OFN_EXPLORER | (keepCurrentFolder ? OFN_NOCHANGEDIR : 0);
-    return GetSaveFileNameW(&dialog) ? Narrow(file) : std::string();
+    return GetSaveFileNameW(&dialog) ? files::Utf8(file) : std::string();
 }
 
 Win32Dialogs::Win32Dialogs() {

@@ -6,9 +6,10 @@
 
 #include <stdexcept>
 
+#include "platform/files/wide.h"
 #include "platform/window/meter.h"
+#include "platform/window/raised.h"
 #include "platform/window/win_guard.h"
-#include "platform/window/win_text.h"
 
 namespace window {
 namespace {
@@ -70,27 +71,15 @@ void RegisterWindowClass(const std::wstring& name, WNDPROC procedure) {
     RegisterClassExW(&wc);  // fails harmlessly once the class exists
 }
 
-// Sets or clears a flag for the life of a scope, also when an action throws.
-class Raised {
-public:
-    explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Raised() { flag_ = false; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& flag_;
-};
-
 }  // namespace
 
 Win32Window::Win32Window(const std::string& name, const std::string& title, int width,
                          int height) {
-    const std::wstring className = Wide(name);
+    const std::wstring className = files::Wide(name);
     RegisterWindowClass(className, &Procedure);
     RECT outer{0, 0, width, height};
     AdjustWindowRectEx(&outer, kFrame, FALSE, 0);
-    hwnd_ = CreateWindowExW(0, className.c_str(), Wide(title).c_str(), kFrame, CW_USEDEFAULT,
+    hwnd_ = CreateWindowExW(0, className.c_str(), files::Wide(title).c_str(), kFrame, CW_USEDEFAULT,
                             CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!hwnd_) throw std::runtime_error("no se pudo crear la ventana " + name);
@@ -137,7 +126,7 @@ LRESULT Win32Window::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (reinterpret_cast<HWND>(lParam) != entry.hwnd) return 0;
     if (entry.kind == Kind::Button && HIWORD(wParam) == BN_CLICKED) RunButton(entry);
     if (entry.kind == Kind::Hyperlink && HIWORD(wParam) == STN_CLICKED) {
-        ShellExecuteW(hwnd_, L"open", Wide(entry.address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecuteW(hwnd_, L"open", files::Wide(entry.address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     }
     return 0;
 }
@@ -207,7 +196,7 @@ Win32Window::Entry& Win32Window::Add(std::string_view name, Kind kind, Rect plac
                     origin.col + place.col + place.width, origin.row + place.row + place.height};
     CreateOptions shown = options;
     shown.visible = options.visible && OnFront(entry);
-    const std::wstring text = kind == Kind::Pane ? ToPaneText(Wide(caption)) : Wide(caption);
+    const std::wstring text = kind == Kind::Pane ? ToPaneText(files::Wide(caption)) : files::Wide(caption);
     entry.hwnd = CreateControl(hwnd_, kind, kFirstId + static_cast<int>(byId_.size()), area, text,
                                shown);
     byId_.push_back(&entry);
@@ -220,7 +209,7 @@ Win32Window::Entry& Win32Window::Add(std::string_view name, Kind kind, Rect plac
 }
 
 void Win32Window::DefineLabel(std::string_view name, int col, int row, const std::string& caption) {
-    const SIZE size = CaptionSize(hwnd_, DefaultFont(), Wide(caption));
+    const SIZE size = CaptionSize(hwnd_, DefaultFont(), files::Wide(caption));
     Add(name, Kind::Label, {col, row, size.cx, size.cy}, caption, {});
 }
 
@@ -256,7 +245,7 @@ void Win32Window::DefinePane(std::string_view name, int col, int row, int width,
 
 void Win32Window::DefineHyperlink(std::string_view name, int col, int row,
                                   const std::string& caption, const std::string& address) {
-    const SIZE size = CaptionSize(hwnd_, LinkFont(), Wide(caption));
+    const SIZE size = CaptionSize(hwnd_, LinkFont(), files::Wide(caption));
     Add(name, Kind::Hyperlink, {col, row, size.cx, size.cy}, caption, {}).address = address;
 }
 
@@ -276,7 +265,7 @@ void Win32Window::DefineTab(std::string_view name, int col, int row, int width, 
 }
 
 void Win32Window::OpenPage(const std::string& caption) {
-    std::wstring text = Wide(caption);
+    std::wstring text = files::Wide(caption);
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = text.data();
@@ -367,7 +356,7 @@ HWND Win32Window::Control(std::string_view name) const { return Find(name).hwnd;
 std::string Win32Window::Text(std::string_view control) const {
     const Entry& entry = Find(control);
     const std::wstring text = WindowText(entry.hwnd);
-    return Narrow(entry.kind == Kind::Pane ? FromPaneText(text) : text);
+    return files::Utf8(entry.kind == Kind::Pane ? FromPaneText(text) : text);
 }
 
 std::int64_t Win32Window::Number(std::string_view control) const {
@@ -381,7 +370,7 @@ std::int64_t Win32Window::Number(std::string_view control) const {
 void Win32Window::SetText(std::string_view control, const std::string& text) {
     const Entry& entry = Find(control);
     const bool box = entry.kind == Kind::TextBox || entry.kind == Kind::NumericBox;
-    std::wstring shown = Wide(box ? WithoutTrailingBlanks(text) : text);
+    std::wstring shown = files::Wide(box ? WithoutTrailingBlanks(text) : text);
     if (entry.kind == Kind::Pane) shown = ToPaneText(shown);
     Quietly(entry.hwnd, [&] { SetWindowTextW(entry.hwnd, shown.c_str()); });
 }

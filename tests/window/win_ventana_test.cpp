@@ -21,8 +21,8 @@
 #include "Quendral/ajustes.h"
 #include "Quendral/carpeta.h"
 #include "Quendral/textos.h"
+#include "platform/files/wide.h"
 #include "platform/tables/tables.h"
-#include "platform/window/win_text.h"
 #include "platform/window/win_window.h"
 #include "tests/support/muestra_esperada.h"
 #include "tests/support/scripted_boxes.h"
@@ -64,7 +64,7 @@ std::wstring Clase(HWND hwnd) {
 std::string Texto(HWND hwnd) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), int(text.size()))));
-    return window::Narrow(text);
+    return files::Utf8(text);
 }
 
 // The place of a control in the client area, and in the coordinates it was
@@ -79,7 +79,7 @@ window::Rect Lugar(HWND control, int pagina) {
 }
 
 SIZE Ajustado(HWND control) {
-    const std::wstring caption = window::Wide(Texto(control));
+    const std::wstring caption = files::Wide(Texto(control));
     HDC dc = GetDC(control);
     SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     SIZE size{};
@@ -262,7 +262,7 @@ TEST_F(WinVentanaTest, EveryControlOfTheTableReadBack) {
         }
         EXPECT_EQ(Texto(w.Control("Directorio")), quendral::CarpetaRegistrada());
         EXPECT_EQ(Texto(w.Control("Destino")),
-                  window::Narrow(fs::current_path().wstring()) + "\\NominaInicial.txt");
+                  files::Utf8(fs::current_path().wstring()) + "\\NominaInicial.txt");
         EXPECT_EQ(w.Text("E_Leame"), o_.CVERSION + std::string(quendral::cLeame));
         EXPECT_EQ(w.Text("E_Cambios"), quendral::cCambios);
         EXPECT_EQ(SendMessageW(w.Control("Progress"), PBM_GETPOS, 0, 0), 0);

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/wide.h"
 #include "platform/window/pacing.h"
 #include "platform/window/toolkit.h"
-#include "platform/window/win_text.h"
 #include "platform/window/win_window.h"
 #include "tests/window/win_entorno.h"
 
@@ -35,7 +35,7 @@ std::wstring ClassOf(HWND hwnd) {
 std::string TextOf(HWND hwnd) {
     wchar_t text[256] = {};
     GetWindowTextW(hwnd, text, 256);
-    return window::Narrow(text);
+    return files::Utf8(text);
 }
 
 LOGFONTW FontOf(HWND hwnd) {
@@ -188,7 +188,7 @@ TEST_F(Win32WindowTest, EachKindIsItsSystemControlWithItsStylesAndTheDefaultFont
 TEST_F(Win32WindowTest, PlacesAndFittedSizes) {
     DefineEveryKind();
     const auto fitted = [](HWND control) {
-        const std::wstring caption = window::Wide(TextOf(control));
+        const std::wstring caption = files::Wide(TextOf(control));
         HDC dc = GetDC(control);
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
         SIZE size;
