@@ -206,7 +206,6 @@ protected:
     }
 
     void TearDown() override {
-        tables::engine().CloseAll();
         fs::current_path(anterior_);
         EXPECT_TRUE(window_test::Reportados().empty()) << window_test::Reportados().front();
         window_test::Reportados().clear();
@@ -227,8 +226,8 @@ protected:
         w.PROCESSMESSAGES();
     }
 
-    tablewriter::TempDir carpeta_;
-    const tablewriter::TempDir dornavi_ = tablewriter::copyFolder(kMuestra);
+    testing_support::TempDir carpeta_;
+    const testing_support::TempDir dornavi_ = tablewriter::copyFolder(kMuestra);
     fs::path anterior_;
     quendral::TBrisel o_;
     ScriptedBoxes boxes_;
