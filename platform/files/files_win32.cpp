@@ -25,13 +25,6 @@ FileId IdOfInfo(const BY_HANDLE_FILE_INFORMATION& info) {
                   (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-// What the open gave: a regular file whose identity is not refused.
-bool Acceptable(const HeldFile& file, std::span<const FileId> refused) {
-    const std::optional<HeldFile::Facts> facts = file.Describe();
-    return facts && facts->regular &&
-           std::find(refused.begin(), refused.end(), facts->id) == refused.end();
-}
-
 // A name Windows takes for a device, in any folder and with any extension
 // ("NUL", "C:\Datos\com1.txt", "\\.\pipe\x"): its full path is in the device
 // namespace. Such a name is never opened, since opening a device can act on
