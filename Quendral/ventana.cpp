@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "Quendral/TBrisel.h"
+#include "Quendral/carpeta.h"
 #include "Quendral/errores.h"
 #include "Quendral/formato.h"
 #include "Quendral/rutas.h"
 #include "Quendral/textos.h"
-#include "Quendral/carpeta.h"
 #include "platform/window/pickers.h"
 #include "platform/window/toolkit.h"
 

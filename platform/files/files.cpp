@@ -132,6 +132,11 @@ bool FCLOSE(int handle) {
     return flushed && closed;
 }
 
+bool native::Acceptable(const HeldFile& file, std::span<const FileId> refused) {
+    const std::optional<HeldFile::Facts> facts = file.Describe();
+    return facts && facts->regular && std::find(refused.begin(), refused.end(), facts->id) == refused.end();
+}
+
 bool FERASE(const std::string& path) { return !failRemovals && native::Remove(path); }
 
 std::string CurrentFolder() {

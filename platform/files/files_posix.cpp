@@ -24,13 +24,6 @@ FileId IdOfStat(const struct stat& st) {
     return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
-// What the open gave: a regular file whose identity is not refused.
-bool Acceptable(const HeldFile& file, std::span<const FileId> refused) {
-    const std::optional<HeldFile::Facts> facts = file.Describe();
-    return facts && facts->regular &&
-           std::find(refused.begin(), refused.end(), facts->id) == refused.end();
-}
-
 // Nothing that exists under path and is not a regular file is opened at all:
 // opening a device can act on it. What was opened is checked again.
 bool NamesSomethingElse(const std::string& path) {

@@ -20,4 +20,8 @@ std::optional<HeldFile> CreateExclusive(const std::string& path, std::span<const
 std::size_t WriteSome(const HeldFile& file, const char* data, std::size_t size);
 bool Remove(const std::string& path);
 
+// Given by files.cpp to the forms above: what an open gave is a regular file
+// whose identity is not refused.
+bool Acceptable(const HeldFile& file, std::span<const FileId> refused);
+
 }  // namespace files::native

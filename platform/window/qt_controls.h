@@ -8,11 +8,9 @@
 #include <QValidator>
 #include <cstdint>
 
-namespace window {
+#include "platform/window/meter.h"
 
-// 100 x value / range as a whole percentage, rounded down and held within
-// 0..100; a range of 0 gives 0 (the toolkit's division by zero gives 0).
-int MeterPercent(std::int64_t value, std::int64_t range);
+namespace window {
 
 // Keeps only the digits of whatever reaches the box: a typed non-digit leaves
 // the text as it was, pasted text keeps its digits in their order. Digits

@@ -10,12 +10,11 @@
 #include <chrono>
 #include <optional>
 
+#include "platform/window/pacing.h"
+
 class QWidget;
 
 namespace window {
-
-// The shortest time between two repaint passes of a window: 25 a second.
-inline constexpr std::chrono::milliseconds kRepaintInterval{40};
 
 // Lets the window's repaint passes (its UpdateRequest events, posted or sent
 // by a synchronous repaint) through at most once per interval, as the

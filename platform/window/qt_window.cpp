@@ -14,6 +14,7 @@
 #include "platform/window/qt_controls.h"
 #include "platform/window/qt_pacing.h"
 #include "platform/window/qt_text.h"
+#include "platform/window/raised.h"
 
 namespace window {
 namespace {
@@ -56,18 +57,6 @@ bool IsPlainEnter(const QKeyEvent* key) {
     return enter && held == Qt::NoModifier;
 }
 
-// Clears a flag when the scope ends, also when an action throws.
-class Raised {
-public:
-    explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Raised() { flag_ = false; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& flag_;
-};
-
 class Counted {
 public:
     explicit Counted(int& count) : count_(count) { ++count_; }
@@ -94,13 +83,7 @@ QtWindow::QtWindow(const std::string& name, const std::string& title, int width,
     pacer_ = new RepaintPacer(this, kRepaintInterval);
 }
 
-QtWindow::Entry& QtWindow::Find(std::string_view name) {
-    const auto found = controls_.find(ControlKey(name));
-    if (found == controls_.end()) {
-        throw std::out_of_range("la ventana no tiene el control " + std::string(name));
-    }
-    return found->second;
-}
+QtWindow::Entry& QtWindow::Find(std::string_view name) { return FindControl(controls_, name); }
 
 const QtWindow::Entry& QtWindow::Find(std::string_view name) const {
     return const_cast<QtWindow*>(this)->Find(name);

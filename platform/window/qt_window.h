@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/window/control_map.h"
 #include "platform/window/toolkit.h"
 
 class QTabWidget;
@@ -99,7 +100,7 @@ private:
     void Apply(const Entry& entry) const;
     void ShowPageControls();
 
-    std::map<std::string, Entry, std::less<>> controls_;
+    ControlMap<Entry> controls_;
     std::map<QObject*, Action> enterActions_;
     QTabWidget* tab_ = nullptr;
     int openPage_ = 0;

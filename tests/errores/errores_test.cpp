@@ -3,15 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include "Quendral/ajustes.h"
 #include "Quendral/errores.h"
@@ -19,7 +26,11 @@
 #include "platform/files/files.h"
 #include "platform/tables/tables.h"
 #include "platform/window/display.h"
+#ifdef _WIN32
+#include "tests/support/child_win32.h"
+#else
 #include "tests/support/child_process.h"
+#endif
 #include "tests/support/tablewriter.h"
 
 namespace {
@@ -115,39 +126,80 @@ TEST(CalledFrom, ListsEveryActiveRoutineFromTheInnermostOut) {
 
 namespace fs = std::filesystem;
 
-// Boxes of the child process, written to its standard output: title, text,
-// and whether the handed-over payroll file still existed when the box showed.
+// Boxes of the child process, one line each, appended to the file salida:
+// title, text, and whether the handed-over payroll file still existed when
+// the box showed.
 class CajasImpresas : public window::MessageBoxes {
 public:
-    explicit CajasImpresas(std::string nomina) : nomina_(std::move(nomina)) {}
+    CajasImpresas(fs::path nomina, fs::path salida) : nomina_(std::move(nomina)), salida_(std::move(salida)) {}
     void Info(const std::string& text, const std::string& title) override {
-        const std::string linea =
-            title + "\t" + text + "\tnomina:" + (fs::exists(nomina_) ? "queda" : "eliminada");
-        if (::write(1, linea.data(), linea.size()) < 0) ::_exit(7);
+        std::ofstream(salida_, std::ios::binary | std::ios::app)
+            << title << "\t" << text << "\tnomina:" << (fs::exists(nomina_) ? "queda" : "eliminada");
     }
     bool YesNo(const std::string&, const std::string&) override { return false; }
 
 private:
-    std::string nomina_;
+    fs::path nomina_;
+    fs::path salida_;
 };
 
-// Runs the report of a run-time error in a child process whose current folder
-// is carpeta and whose run has a payroll file open and handed over.
-testing_support::ChildResult ReportaEnHijo(const fs::path& carpeta,
-                                           const std::function<void()>& preparar = {}) {
-    return testing_support::RunInChild([&] {
-        if (::chdir(carpeta.c_str()) != 0) ::_exit(3);
-        quendral::AjustesDelProceso();
-        const std::string nomina = (carpeta / "NominaInicial.txt").string();
-        CajasImpresas cajas(nomina);
-        window::setMessageBoxes(&cajas);
-        const int nHdl = files::FCREATE(nomina);
-        files::FWRITE(nHdl, std::string(5000, 'r'));
-        quendral::ArchivoEnCurso(nHdl, nomina);
-        if (preparar) preparar();
-        quendral::Rutina rutina("MAIN", 12);
-        quendral::ReportarError(tables::Error("nodo dañado"));
-    });
+// A step of the report that fails does not keep the box from showing.
+class RelojRoto : public platform::Clock {
+public:
+    platform::Date today() const override { throw std::runtime_error("sin reloj"); }
+    double secondsSinceMidnight() const override { throw std::runtime_error("sin reloj"); }
+};
+
+// The child's part: in folder carpeta, its current folder, a run has a
+// payroll file open and handed over when a run-time error is reported. The
+// report ends the process; exit status 3 when the folder cannot be entered.
+void ReportaEnCarpeta(const fs::path& carpeta, const fs::path& salida, bool relojRoto) {
+    std::error_code ec;
+    fs::current_path(carpeta, ec);
+    if (ec) std::_Exit(3);
+    quendral::AjustesDelProceso();
+    const fs::path nomina = carpeta / "NominaInicial.txt";
+    CajasImpresas cajas(nomina, salida);
+    window::setMessageBoxes(&cajas);
+    static RelojRoto reloj;
+    if (relojRoto) platform::setClock(&reloj);
+    const int nHdl = files::FCREATE(nomina.string());
+    files::FWRITE(nHdl, std::string(5000, 'r'));
+    quendral::ArchivoEnCurso(nHdl, nomina.string());
+    quendral::Rutina rutina("MAIN", 12);
+    quendral::ReportarError(tables::Error("nodo dañado"));
+}
+
+#ifdef _WIN32
+// Run by ReportaEnHijo in a process of its own, which the report ends.
+TEST(ErrorReportChild, DISABLED_ReportsInItsFolder) {
+    using testing_support::Environment;
+    ReportaEnCarpeta(Environment("QUENDRAL_CARPETA"), Environment("QUENDRAL_CAJAS"),
+                     !Environment("QUENDRAL_RELOJ_ROTO").empty());
+}
+#endif
+
+// What the report did in a child process: its exit status and its boxes.
+struct Informe {
+    int exitStatus = -1;
+    std::string cajas;
+};
+
+Informe ReportaEnHijo(const fs::path& carpeta, bool relojRoto = false) {
+    const testing_support::TempDir aparte;
+    const fs::path salida = aparte.path() / "cajas.txt";
+    Informe informe;
+#ifdef _WIN32
+    informe.exitStatus = testing_support::ChildTest("ErrorReportChild.DISABLED_ReportsInItsFolder",
+                                                    {{"QUENDRAL_CARPETA", carpeta.string()},
+                                                     {"QUENDRAL_CAJAS", salida.string()},
+                                                     {"QUENDRAL_RELOJ_ROTO", relojRoto ? "1" : ""}})
+                             .Wait();
+#else
+    informe.exitStatus = testing_support::RunInChild([&] { ReportaEnCarpeta(carpeta, salida, relojRoto); }).exitStatus;
+#endif
+    if (fs::exists(salida)) informe.cajas = tablewriter::readFile(salida);
+    return informe;
 }
 
 // A log of entries, far above the size kept.
@@ -177,28 +229,47 @@ TEST(ErrorReport, TheBoxShowsAndThePayrollFileIsGoneWhateverTheLogIs) {
     const std::string caja = "Program Error\t" + std::string(quendral::kVersionToolkit) +
                              "\nError DBFCDX/1012  Corrupción de datos: nodo dañado\nCalled from MAIN(12)" +
                              "\tnomina:eliminada";
-    const struct {
+    struct Caso {
         std::string nombre;
         std::function<void(const fs::path& log)> crear;
         std::function<bool(const fs::path& log)> quedaComoEstaba;
-    } casos[] = {
+    };
+    std::vector<Caso> casos = {
         {"no log yet", [](const fs::path&) {},
          [](const fs::path& log) { return Veces(tablewriter::readFile(log), "Date: ") == 1; }},
-        {"a link to /dev/zero", [](const fs::path& log) { fs::create_symlink("/dev/zero", log); },
-         [](const fs::path& log) { return fs::is_symlink(log) && fs::read_symlink(log) == "/dev/zero"; }},
-        {"a FIFO", [](const fs::path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0666), 0); },
-         [](const fs::path& log) { return fs::is_fifo(log); }},
         {"a folder", [](const fs::path& log) { fs::create_directory(log); },
          [](const fs::path& log) { return fs::is_directory(log) && fs::is_empty(log); }},
     };
+#ifdef _WIN32
+    // Open in another program that shares it with nobody; closed once the
+    // report has run.
+    HANDLE retenido = INVALID_HANDLE_VALUE;
+    casos.push_back({"held with no sharing",
+                     [&retenido](const fs::path& log) {
+                         std::ofstream(log, std::ios::binary) << "previo";
+                         retenido = CreateFileW(log.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr);
+                         ASSERT_NE(retenido, INVALID_HANDLE_VALUE);
+                     },
+                     [&retenido](const fs::path& log) {
+                         CloseHandle(retenido);
+                         return tablewriter::readFile(log) == "previo";
+                     }});
+#else
+    // Windows has neither FIFOs nor links that MinGW's library can make.
+    casos.push_back({"a link to /dev/zero", [](const fs::path& log) { fs::create_symlink("/dev/zero", log); },
+                     [](const fs::path& log) { return fs::is_symlink(log) && fs::read_symlink(log) == "/dev/zero"; }});
+    casos.push_back({"a FIFO", [](const fs::path& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0666), 0); },
+                     [](const fs::path& log) { return fs::is_fifo(log); }});
+#endif
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         testing_support::TempDir carpeta;
         const fs::path log = carpeta.path() / "ErrorLog.Htm";
         caso.crear(log);
-        const testing_support::ChildResult informe = ReportaEnHijo(carpeta.path());
+        const Informe informe = ReportaEnHijo(carpeta.path());
         EXPECT_EQ(informe.exitStatus, 1);
-        EXPECT_EQ(informe.output, caja);
+        EXPECT_EQ(informe.cajas, caja);
         EXPECT_TRUE(caso.quedaComoEstaba(log));
     }
 }
@@ -209,9 +280,9 @@ TEST(ErrorReport, ALongLogIsCutToItsNewestEntries) {
     testing_support::TempDir carpeta;
     const std::string grande = LogGrande();
     std::ofstream(carpeta.path() / "ErrorLog.Htm", std::ios::binary) << grande;
-    const testing_support::ChildResult informe = ReportaEnHijo(carpeta.path());
+    const Informe informe = ReportaEnHijo(carpeta.path());
     EXPECT_EQ(informe.exitStatus, 1);
-    EXPECT_NE(informe.output.find("Program Error\t"), std::string::npos);
+    EXPECT_NE(informe.cajas.find("Program Error\t"), std::string::npos);
 
     const std::string html = tablewriter::readFile(carpeta.path() / "ErrorLog.Htm");
     const std::size_t nueva = html.find("Error: Error DBFCDX/1012");
@@ -225,20 +296,12 @@ TEST(ErrorReport, ALongLogIsCutToItsNewestEntries) {
     EXPECT_EQ(html.substr(html.size() - 16), "</body>\n</html>\n");
 }
 
-// A step of the report that fails does not keep the box from showing.
-class RelojRoto : public platform::Clock {
-public:
-    platform::Date today() const override { throw std::runtime_error("sin reloj"); }
-    double secondsSinceMidnight() const override { throw std::runtime_error("sin reloj"); }
-};
-
 TEST(ErrorReport, AFailingStepStillShowsTheBox) {
     testing_support::TempDir carpeta;
-    static RelojRoto reloj;
-    const testing_support::ChildResult informe = ReportaEnHijo(carpeta.path(), [] { platform::setClock(&reloj); });
+    const Informe informe = ReportaEnHijo(carpeta.path(), true);
     EXPECT_EQ(informe.exitStatus, 1);
-    EXPECT_EQ(informe.output.rfind("Program Error\t" + std::string(quendral::kVersionToolkit), 0), 0u);
-    EXPECT_NE(informe.output.find("nomina:eliminada"), std::string::npos);
+    EXPECT_EQ(informe.cajas.rfind("Program Error\t" + std::string(quendral::kVersionToolkit), 0), 0u);
+    EXPECT_NE(informe.cajas.find("nomina:eliminada"), std::string::npos);
 }
 
 }  // namespace

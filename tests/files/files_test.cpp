@@ -17,9 +17,10 @@
 #include <unistd.h>
 #endif
 
-#include "tests/support/tablewriter.h"
-
 #include "tests/support/temp_dir.h"
+#ifdef _WIN32
+#include "tests/support/spellings_win32.h"
+#endif
 
 namespace {
 
@@ -175,7 +176,6 @@ TEST_F(FilesTest, CreateFailsWhereNoFileCanBe) {
     EXPECT_TRUE(fs::is_directory(dir_ / "Sub"));
 }
 
-#ifndef _WIN32
 // Nothing but a regular file is ever opened for the payroll, and a file
 // whose identity is refused is refused under every name; the open never
 // waits (a FIFO without a reader would block a plain open for writing).
@@ -184,20 +184,30 @@ TEST_F(FilesTest, CreateRefusesWhatIsNotARegularFileAndRefusedIdentities) {
     WriteFile(dir_ / "other.txt", "other");
     fs::create_directory(dir_ / "Sub");
     fs::create_hard_link(dir_ / "table.dbf", dir_ / "hard.txt");
+    const std::vector<files::FileId> refused = {*files::IdOf(At("table.dbf"))};
+    struct Case {
+        std::string path;
+        bool created;
+    };
+    std::vector<Case> cases = {
+        {At("table.dbf"), false}, {At("hard.txt"), false}, {At("Sub/../table.dbf"), false},
+        {At("Sub"), false},       {At("other.txt"), true}, {At("new.txt"), true},
+    };
+#ifdef _WIN32
+    for (const auto& spelling : testing_support::OtherSpellings(dir_.string(), "table.dbf")) {
+        cases.push_back({spelling.path, false});
+    }
+    // Device names, wherever they stand and whatever their extension.
+    for (const std::string& device : {std::string("NUL"), At("nul.txt"), std::string("\\\\.\\NUL")}) {
+        cases.push_back({device, false});
+    }
+#else
     fs::create_symlink(dir_ / "table.dbf", dir_ / "soft.txt");
     fs::create_symlink("/dev/null", dir_ / "null-link");
     ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0666), 0);
-    const std::vector<files::FileId> refused = {*files::IdOf(At("table.dbf"))};
-
-    const struct {
-        std::string path;
-        bool created;
-    } cases[] = {
-        {At("table.dbf"), false}, {At("hard.txt"), false}, {At("soft.txt"), false},
-        {At("Sub/../table.dbf"), false}, {At("fifo"), false}, {At("Sub"), false},
-        {"/dev/null", false},     {At("null-link"), false}, {At("other.txt"), true},
-        {At("new.txt"), true},
-    };
+    cases.insert(cases.end(), {{At("soft.txt"), false}, {At("fifo"), false}, {"/dev/null", false},
+                               {At("null-link"), false}});
+#endif
     for (const auto& c : cases) {
         const int handle = files::FCREATE(c.path, refused);
         EXPECT_EQ(handle >= 1, c.created) << c.path;
@@ -207,20 +217,28 @@ TEST_F(FilesTest, CreateRefusesWhatIsNotARegularFileAndRefusedIdentities) {
     }
     EXPECT_EQ(ReadAll(dir_ / "table.dbf"), "table");
     EXPECT_EQ(ReadAll(dir_ / "other.txt"), "");
-    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
     EXPECT_TRUE(fs::is_directory(dir_ / "Sub"));
+#ifdef _WIN32
+    EXPECT_FALSE(fs::exists(dir_ / "nul.txt"));
+#else
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+#endif
 }
 
 TEST_F(FilesTest, IdentityIsTheSameUnderEveryNameOfAFile) {
     WriteFile(dir_ / "a.txt", "a");
     WriteFile(dir_ / "b.txt", "a");
     fs::create_hard_link(dir_ / "a.txt", dir_ / "hard.txt");
+    std::vector<std::string> names = {At("hard.txt"), At("./a.txt")};
+#ifdef _WIN32
+    for (const auto& spelling : testing_support::OtherSpellings(dir_.string(), "a.txt")) names.push_back(spelling.path);
+#else
     fs::create_symlink(dir_ / "a.txt", dir_ / "soft.txt");
+    names.push_back(At("soft.txt"));
+#endif
     const auto a = files::IdOf(At("a.txt"));
     ASSERT_TRUE(a);
-    EXPECT_EQ(files::IdOf(At("hard.txt")), a);
-    EXPECT_EQ(files::IdOf(At("soft.txt")), a);
-    EXPECT_EQ(files::IdOf(At("./a.txt")), a);
+    for (const std::string& name : names) EXPECT_EQ(files::IdOf(name), a) << name;
     EXPECT_NE(files::IdOf(At("b.txt")), a);
     EXPECT_FALSE(files::IdOf(At("missing.txt")));
 }
@@ -242,22 +260,27 @@ TEST_F(FilesTest, ReadStartReadsOnlyTheStartOfARegularFile) {
     const std::string content = Bytes(5000, 4);
     WriteFile(dir_ / "log.htm", content);
     fs::create_directory(dir_ / "Sub");
-    fs::create_symlink("/dev/zero", dir_ / "zero-link");
-    ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0666), 0);
-    const struct {
+    struct Case {
         std::string path;
         std::size_t limit;
         std::string expected;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {At("log.htm"), 100000, content},      {At("log.htm"), 5000, content},
         {At("log.htm"), 1024, content.substr(0, 1024)}, {At("log.htm"), 0, ""},
-        {At("zero-link"), 1024, ""},            {"/dev/zero", 1024, ""},
-        {At("fifo"), 1024, ""},                 {At("Sub"), 1024, ""},
-        {At("missing"), 1024, ""},
+        {At("Sub"), 1024, ""},                 {At("missing"), 1024, ""},
     };
+#ifdef _WIN32
+    for (const std::string& device : {std::string("NUL"), At("nul.htm"), std::string("\\\\.\\NUL")}) {
+        cases.push_back({device, 1024, ""});
+    }
+#else
+    fs::create_symlink("/dev/zero", dir_ / "zero-link");
+    ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0666), 0);
+    cases.insert(cases.end(), {{At("zero-link"), 1024, ""}, {"/dev/zero", 1024, ""}, {At("fifo"), 1024, ""}});
+#endif
     for (const auto& c : cases) EXPECT_EQ(files::ReadStart(c.path, c.limit), c.expected) << c.path << " " << c.limit;
 }
-#endif
 
 // Windows holds files by share modes, not locks: see files_win32_test.cpp.
 #ifndef _WIN32

@@ -14,7 +14,7 @@
 #include "platform/files/files.h"
 #include "platform/files/wide.h"
 #include "tests/support/child_win32.h"
-#include "tests/support/tablewriter.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -7,9 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 #include "Quendral/errores.h"
+#include "platform/files/files.h"
 #include "tests/core/dbf_patch.h"
 #include "tests/support/child_process.h"
 #include "tests/support/tablewriter.h"
@@ -20,16 +19,18 @@ namespace fs = std::filesystem;
 
 const std::string kMuestra = std::string(QUENDRAL_TEST_DATA) + "/dornavi-sample";
 
+// The tool's lines end as the host's text lines do.
+#ifdef _WIN32
+const std::string kFinDeLinea = "\r\n";
+#else
+const std::string kFinDeLinea = "\n";
+#endif
+
 // Runs the tool in folder trabajo on a copy of a Dornavi folder.
 testing_support::ChildResult Exporta(const fs::path& trabajo, const fs::path& carpeta,
                                      const std::string& destino) {
-    return testing_support::RunInChild([&] {
-        if (::chdir(trabajo.c_str()) != 0) ::_exit(3);
-        const std::string folder = carpeta.string() + "/";
-        ::execl(QUENDRAL_EXPORT, QUENDRAL_EXPORT, folder.c_str(), destino.c_str(), "1234",
-                static_cast<char*>(nullptr));
-        ::_exit(4);
-    });
+    const std::string folder = carpeta.string() + std::string(files::Separator());
+    return testing_support::RunProgram(QUENDRAL_EXPORT, {folder, destino, "1234"}, trabajo.string());
 }
 
 TEST(ExportTool, ARunTimeErrorIsPrintedAsTheProgramErrorBoxAndExitsOne) {
@@ -43,6 +44,7 @@ TEST(ExportTool, ARunTimeErrorIsPrintedAsTheProgramErrorBoxAndExitsOne) {
     EXPECT_EQ(salida.output.rfind(caja, 0), 0u) << salida.output;
     EXPECT_NE(salida.output.find("\\nCalled from TBRISEL:PROCESA2("), std::string::npos);
     EXPECT_EQ(salida.output.find('\n'), salida.output.size() - 1) << "one line";
+    EXPECT_TRUE(salida.output.ends_with(kFinDeLinea));
     EXPECT_FALSE(fs::exists(trabajo.path() / "NominaInicial.txt"));
 }
 
@@ -51,7 +53,7 @@ TEST(ExportTool, AFinishedRunPrintsItsEndBoxAndExitsZero) {
     testing_support::TempDir trabajo;
     const testing_support::ChildResult salida = Exporta(trabajo.path(), carpeta.path(), trabajo.file("NominaInicial.txt"));
     EXPECT_EQ(salida.exitStatus, 0);
-    EXPECT_EQ(salida.output, "\tProceso terminado.\n");
+    EXPECT_EQ(salida.output, "\tProceso terminado." + kFinDeLinea);
     EXPECT_TRUE(fs::exists(trabajo.path() / "NominaInicial.txt"));
 }
 

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "Quendral/TBrisel.h"
 #include "Quendral/ajustes.h"
@@ -26,6 +28,9 @@
 #include "tests/support/scripted_boxes.h"
 #include "tests/proceso/copia_de_la_muestra.h"
 #include "tests/support/tablewriter.h"
+#ifdef _WIN32
+#include "tests/support/spellings_win32.h"
+#endif
 
 namespace {
 
@@ -318,19 +323,34 @@ TEST_F(Corrida, TheOutputNeverReplacesAModuleFileNorAnythingButARegularFile) {
         if (archivo == "README.md") continue;
         const fs::path original = carpeta.path() / archivo;
         fs::create_hard_link(original, otra.path() / ("duro-" + archivo));
-        fs::create_symlink(original, otra.path() / ("simbolico-" + archivo));
         casos.push_back({archivo, original.string()});
         casos.push_back({"hard link to " + archivo, otra.file("duro-" + archivo)});
+#ifdef _WIN32
+        for (const auto& [como, ruta] : testing_support::OtherSpellings(carpeta.path().string(), archivo)) {
+            EXPECT_NE(ruta, original.string()) << como;
+            casos.push_back({como + " of " + archivo, ruta});
+        }
+#else
+        fs::create_symlink(original, otra.path() / ("simbolico-" + archivo));
         casos.push_back({"symbolic link to " + archivo, otra.file("simbolico-" + archivo)});
+#endif
     }
-    ASSERT_EQ(casos.size(), 3u * 12u);  // eleven table and index files, trubek.exe
-    ASSERT_EQ(::mkfifo(otra.file("fifo").c_str(), 0666), 0);
     fs::create_directory(otra.path() / "carpeta");
+    casos.push_back({"folder", otra.file("carpeta")});
+#ifdef _WIN32
+    ASSERT_EQ(casos.size(), 5u * 12u + 1u);  // eleven table and index files, trubek.exe
+    // Device names, wherever they stand and whatever their extension.
+    for (const std::string& dispositivo : {std::string("NUL"), otra.file("nul.txt"), std::string("\\\\.\\NUL")}) {
+        casos.push_back({"device " + dispositivo, dispositivo});
+    }
+#else
+    ASSERT_EQ(casos.size(), 3u * 12u + 1u);  // eleven table and index files, trubek.exe
+    ASSERT_EQ(::mkfifo(otra.file("fifo").c_str(), 0666), 0);
     fs::create_symlink("/dev/null", otra.path() / "nulo");
     casos.push_back({"FIFO", otra.file("fifo")});
-    casos.push_back({"folder", otra.file("carpeta")});
     casos.push_back({"device", "/dev/null"});
     casos.push_back({"symbolic link to a device", otra.file("nulo")});
+#endif
     std::set<std::string> enOtra;
     for (const auto& entrada : fs::directory_iterator(otra.path())) {
         enOtra.insert(entrada.path().filename().string());
@@ -351,8 +371,10 @@ TEST_F(Corrida, TheOutputNeverReplacesAModuleFileNorAnythingButARegularFile) {
         }
         EXPECT_EQ(ahora, enOtra) << "a payroll file was left";
     }
-    EXPECT_TRUE(fs::is_fifo(otra.file("fifo")));
     EXPECT_TRUE(fs::is_empty(otra.path() / "carpeta"));
+#ifndef _WIN32
+    EXPECT_TRUE(fs::is_fifo(otra.file("fifo")));
+#endif
 }
 
 // A table whose open failed was still found by the folder check: QVCENSO,
@@ -360,9 +382,10 @@ TEST_F(Corrida, TheOutputNeverReplacesAModuleFileNorAnythingButARegularFile) {
 TEST_F(Corrida, ATableWhoseOpenFailedIsNotReplacedEither) {
     const std::string censo = carpeta.file("QVCENSO.dbf");
     std::filesystem::permissions(censo, std::filesystem::perms::owner_read);
-    EXPECT_FALSE(brisel.Procesa2(carpeta.path().string() + "/", censo, "0001234"));
+    const std::string cCarpeta = carpeta.path().string() + std::string(files::Separator());
+    EXPECT_FALSE(brisel.Procesa2(cCarpeta, censo, "0001234"));
     ASSERT_EQ(cajas.shown.size(), 2u);
-    EXPECT_EQ(cajas.shown[0].text, "No se pudo abrir el archivo " + carpeta.path().string() + "/QVCENSO");
+    EXPECT_EQ(cajas.shown[0].text, "No se pudo abrir el archivo " + cCarpeta + "QVCENSO");
     EXPECT_EQ(cajas.shown[1].text, "¡¡¡ No se pudo crear el archivo " + censo + " !!!");
 }
 

@@ -29,4 +29,18 @@ ChildResult RunInChild(const std::function<void()>& body) {
     return result;
 }
 
+// Exit status 3: the folder could not be entered; 4: the program could not
+// be started.
+ChildResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& folder) {
+    return RunInChild([&] {
+        if (::chdir(folder.c_str()) != 0) ::_exit(3);
+        std::vector<char*> words{const_cast<char*>(program.c_str())};
+        for (const std::string& a : arguments) words.push_back(const_cast<char*>(a.c_str()));
+        words.push_back(nullptr);
+        ::execv(program.c_str(), words.data());
+        ::_exit(4);
+    });
+}
+
 }  // namespace testing_support

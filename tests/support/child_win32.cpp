@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "tests/support/child_process.h"
+
 #include "platform/files/wide.h"
 
 namespace testing_support {
@@ -18,7 +20,68 @@ std::wstring ThisProgram() {
     }
 }
 
+// One word of a command line, as CommandLineToArgvW and the C runtime read
+// it back: quoted, with the backslashes before a quote (or before the
+// closing one) doubled.
+std::wstring Quoted(std::wstring_view word) {
+    std::wstring out = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : word) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(2 * backslashes, L'\\');
+    return out + L"\"";
+}
+
+// Everything written into the pipe until its last writer closes it.
+std::string ReadToEnd(HANDLE pipe) {
+    std::string bytes;
+    char block[4096];
+    DWORD n = 0;
+    while (ReadFile(pipe, block, sizeof block, &n, nullptr) && n > 0) bytes.append(block, n);
+    return bytes;
+}
+
 }  // namespace
+
+// The child's standard output is the writing end of a pipe, the only handle
+// it inherits; its standard error stays the test program's.
+ChildResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& folder) {
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE reader = nullptr;
+    HANDLE writer = nullptr;
+    if (!CreatePipe(&reader, &writer, &inheritable, 0)) throw std::runtime_error("no pipe");
+    SetHandleInformation(reader, HANDLE_FLAG_INHERIT, 0);
+    std::wstring line = Quoted(files::Wide(program));
+    for (const std::string& a : arguments) line += L" " + Quoted(files::Wide(a));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writer;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessW(files::Wide(program).c_str(), line.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, files::Wide(folder).c_str(), &startup, &process);
+    CloseHandle(writer);
+    ChildResult result;
+    if (started) {
+        result.output = ReadToEnd(reader);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = 0;
+        if (GetExitCodeProcess(process.hProcess, &code)) result.exitStatus = static_cast<int>(code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(reader);
+    return result;
+}
 
 std::string Environment(const char* name) {
     const std::wstring wide = files::Wide(name);
@@ -53,7 +116,7 @@ ChildTest::ChildTest(const std::string& test, const Variables& variables) {
         SetEnvironmentVariableW(files::Wide(name).c_str(), files::Wide(value).c_str());
     }
     const std::wstring program = ThisProgram();
-    std::wstring line = L"\"" + program + L"\" --gtest_also_run_disabled_tests --gtest_filter=" + files::Wide(test);
+    std::wstring line = Quoted(program) + L" --gtest_also_run_disabled_tests --gtest_filter=" + files::Wide(test);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     const BOOL started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,

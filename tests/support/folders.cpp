@@ -4,6 +4,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "tests/support/tablewriter.h"
 
 namespace tablewriter {
@@ -38,7 +42,22 @@ void patchBytes(const fs::path& file, std::uint64_t offset, std::string_view byt
     if (!stream) throw std::runtime_error("cannot write " + file.string());
 }
 
+#ifdef _WIN32
+// MinGW's library refuses sizes beyond what its C runtime takes; Windows
+// itself takes any.
+void truncateFile(const fs::path& file, std::uint64_t size) {
+    const HANDLE handle =
+        CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    const bool done = handle != INVALID_HANDLE_VALUE && SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) &&
+                      SetEndOfFile(handle);
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    if (!done) throw std::runtime_error("cannot set the size of " + file.string());
+}
+#else
 void truncateFile(const fs::path& file, std::uint64_t size) { fs::resize_file(file, size); }
+#endif
 
 void removeFile(const fs::path& file) {
     if (!fs::remove(file)) throw std::runtime_error("no file to remove: " + file.string());

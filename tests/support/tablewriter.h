@@ -179,6 +179,7 @@ using FolderSnapshot = std::map<std::string, std::string>;
 FolderSnapshot snapshotFolder(const std::filesystem::path& folder);
 // Overwrites bytes at offset (the file grows when they reach past its end).
 void patchBytes(const std::filesystem::path& file, std::uint64_t offset, std::string_view bytes);
+// Sets the size of file: cut, or grown with zero bytes.
 void truncateFile(const std::filesystem::path& file, std::uint64_t size);
 void removeFile(const std::filesystem::path& file);
 std::string readFile(const std::filesystem::path& file);

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -235,10 +237,63 @@ TEST(IndexChecks, AKeyOfAnotherRecordSurfacesFromTheFieldReadOfAWalkWithMarksHel
     EXPECT_THROW(area.DBEVAL([&area] { area.FieldBytes(1); }), tables::IndexMismatch);
 }
 
+// A table whose header claims 4,294,967,295 records, walked whole: 0 when
+// the key count refuses its tag and the walk visits the keys records; 4:
+// counted as complete, 5: wrong walk, 6: raised.
+int WalkUnderAHugeCount(const std::string& base, std::uint32_t keys) {
+    try {
+        tables::Engine db;
+        db.SetDeleted(true);
+        db.DBUSEAREA(true, base);
+        tables::WorkArea& area = db.Current();
+        try {
+            area.CheckKeyCount("BYNAME");
+            return 4;
+        } catch (const tables::IndexMismatch&) {
+        }
+        std::uint32_t visited = 0;
+        area.ORDSETFOCUS("BYNAME");
+        area.DBEVAL([&] {
+            area.FieldBytes(1);
+            ++visited;
+        });
+        return visited == keys ? 0 : 5;
+    } catch (...) {
+        return 6;
+    }
+}
+
+#ifdef _WIN32
+// Windows gives a process no address-space limit of its own: there the walk
+// is checked, and its memory on POSIX, where the same engine runs.
+int WalkUnderAnAddressLimit(const std::string& base, std::uint32_t keys) { return WalkUnderAHugeCount(base, keys); }
+#else
+// In a child, under an address-space limit of 128 MiB above what it uses;
+// 3: no limit could be set.
+int WalkUnderAnAddressLimit(const std::string& base, std::uint32_t keys) {
+    const pid_t child = fork();
+    if (child == 0) {
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (128u << 20);
+        if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        _exit(WalkUnderAHugeCount(base, keys));
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+#endif
+
 // A header that claims 4,294,967,295 records on a sparse file with 15 keys:
 // the count refuses it and a walk of the whole tag visits the 15 records,
 // within an address-space limit far below what one bit per claimed record
-// (512 MiB) would take. Runs in a child, whose exit status tells.
+// (512 MiB) would take.
 TEST(IndexChecks, AHugeHeaderCountCostsWhatTheWalkCosts) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
@@ -253,45 +308,9 @@ TEST(IndexChecks, AHugeHeaderCountCostsWhatTheWalkCosts) {
     const std::uint64_t header = static_cast<unsigned char>(dbf[8]) | static_cast<unsigned char>(dbf[9]) << 8;
     const std::uint64_t length = static_cast<unsigned char>(dbf[10]) | static_cast<unsigned char>(dbf[11]) << 8;
     tablewriter::patchBytes(t.Dbf(), 4, std::string(4, '\xFF'));
-    fs::resize_file(t.Dbf(), header + 0xFFFFFFFFull * length);
-
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        rlimit limit{};
-        getrlimit(RLIMIT_AS, &limit);
-        long pages = 0;
-        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
-            std::fclose(f);
-        }
-        limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (128u << 20);
-        if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
-        try {
-            tables::Engine db;
-            db.SetDeleted(true);
-            db.DBUSEAREA(true, t.Base());
-            tables::WorkArea& area = db.Current();
-            try {
-                area.CheckKeyCount("BYNAME");
-                _exit(4);
-            } catch (const tables::IndexMismatch&) {
-            }
-            std::uint32_t visited = 0;
-            area.ORDSETFOCUS("BYNAME");
-            area.DBEVAL([&] {
-                area.FieldBytes(1);
-                ++visited;
-            });
-            _exit(visited == kKeys ? 0 : 5);
-        } catch (...) {
-            _exit(6);
-        }
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no limit set, 4: counted as complete, 5: wrong walk, 6: raised";
+    tablewriter::truncateFile(t.Dbf(), header + 0xFFFFFFFFull * length);
+    EXPECT_EQ(WalkUnderAnAddressLimit(t.Base(), kKeys), 0)
+        << "3: no limit set, 4: counted as complete, 5: wrong walk, 6: raised, -1: no normal exit";
 }
 
 // The record numbers of a walk, across the move from the small set to the

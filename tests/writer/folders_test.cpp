@@ -68,6 +68,14 @@ TEST(WriterCopyFolder, LeavesSubfoldersOut) {
     EXPECT_FALSE(fs::exists(copy.file("sub")));
 }
 
+// The new name of a renamed file. Under Wine a rename that changes only the
+// letter case of a name leaves the name as it was.
+#ifdef _WIN32
+constexpr const char* kRenamed = "B-renamed.cdx";
+#else
+constexpr const char* kRenamed = "b.cdx";
+#endif
+
 // Any change to a file of the folder shows in its snapshot; subfolders are
 // not part of it.
 TEST(WriterSnapshotFolder, SeesEveryChangeOfTheFolderFiles) {
@@ -82,7 +90,7 @@ TEST(WriterSnapshotFolder, SeesEveryChangeOfTheFolderFiles) {
         {"a file emptied", [](const fs::path& f) { truncateFile(f / "B.cdx", 0); }, true},
         {"a file removed", [](const fs::path& f) { removeFile(f / "B.cdx"); }, true},
         {"a file added", [](const fs::path& f) { writeText(f / "C.txt", ""); }, true},
-        {"a file renamed", [](const fs::path& f) { fs::rename(f / "B.cdx", f / "b.cdx"); }, true},
+        {"a file renamed", [](const fs::path& f) { fs::rename(f / "B.cdx", f / kRenamed); }, true},
         {"a subfolder's file changed",
          [](const fs::path& f) { writeText(f / "sub" / "D.dbf", "z"); }, false},
         {"a byte written as it was", [](const fs::path& f) { patchBytes(f / "A.dbf", 0, "a"); },
