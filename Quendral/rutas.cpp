@@ -8,7 +8,13 @@ namespace quendral {
 
 std::string DestinoPredeterminado() { return files::CURDRIVE() + ":\\" + files::CURDIR() + "\\NominaInicial.txt"; }
 
-std::string RutaErrorLog() { return "\\" + files::CURDIR() + "\\ErrorLog.Htm"; }
+// At a drive's root the folder part is empty: the log then goes to the
+// root itself ("\ErrorLog.Htm"); two leading backslashes would name a
+// network share, where no log could be written.
+std::string RutaErrorLog() {
+    const std::string cCarpeta = files::CURDIR();
+    return cCarpeta.empty() ? "\\ErrorLog.Htm" : "\\" + cCarpeta + "\\ErrorLog.Htm";
+}
 
 #else
 

@@ -34,7 +34,7 @@ TEST_F(Rutas, FromTheCurrentFolder) {
 #ifdef _WIN32
     const std::string unidad = carpeta_.root_name().string();  // "C:"
     const Caso casos[] = {
-        {carpeta_.root_path(), unidad + "\\\\NominaInicial.txt", "\\\\ErrorLog.Htm"},
+        {carpeta_.root_path(), unidad + "\\\\NominaInicial.txt", "\\ErrorLog.Htm"},
         {carpeta_ / "Datos", unidad + "\\" + dentro + "\\Datos\\NominaInicial.txt",
          "\\" + dentro + "\\Datos\\ErrorLog.Htm"},
     };
