@@ -15,23 +15,12 @@
 #include "platform/files/files.h"
 #include "platform/tables/tables.h"
 #include "platform/window/display.h"
+#include "platform/window/raised.h"
 
 namespace quendral {
 namespace {
 
 const std::string kCrLf = "\r\n";
-
-// Marks the run in progress (TBrisel::lCorriendo) for the life of the object.
-class MarcaCorrida {
-public:
-    explicit MarcaCorrida(bool& lCorriendo) : lCorriendo_(lCorriendo) { lCorriendo_ = true; }
-    ~MarcaCorrida() { lCorriendo_ = false; }
-    MarcaCorrida(const MarcaCorrida&) = delete;
-    MarcaCorrida& operator=(const MarcaCorrida&) = delete;
-
-private:
-    bool& lCorriendo_;
-};
 
 // "1,234 empleados..." : the count text with the word, left-trimmed as a whole.
 std::string Cuenta(std::int64_t n, const std::string& palabras) {
@@ -289,7 +278,7 @@ bool TBrisel::Procesa() {
 bool TBrisel::Procesa2(const std::string& cDirectorio, const std::string& cDestino,
                        const std::string& cClave) {
     Rutina rutina("TBRISEL:PROCESA2");
-    MarcaCorrida marca(lCorriendo);
+    const window::Raised marca(lCorriendo);  // the run in progress, until Procesa2 returns
 
     if (!AbreModulo(cDirectorio)) return false;
     if (!CreaArchivo(*this, cDestino)) return false;

@@ -1,5 +1,6 @@
 #pragma once
-// A flag raised for the life of a scope: a button's "action running" mark.
+// A flag raised for the life of a scope: a button's "action running" mark,
+// the run in progress.
 
 namespace window {
 
